@@ -1,0 +1,62 @@
+# Shared helpers for declaring libraries, tests, benchmarks and tools.
+
+# Every subfolder of DIR that has a CMakeLists.txt is added, so an area plugs in
+# by creating its own folder without editing a shared list.
+function(orvanta_add_subdirectories dir)
+  file(GLOB children RELATIVE "${dir}" "${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${dir}/${child}" AND EXISTS "${dir}/${child}/CMakeLists.txt")
+      add_subdirectory("${dir}/${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# orvanta_library(NAME SOURCES ... DEPS ...): a static library of one area.
+function(orvanta_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+set(ORVANTA_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  "QT_LOGGING_RULES=qt.qpa.*=false"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# orvanta_test(NAME SOURCES ... DEPS ... [TIMEOUT s] [LABELS ...]): one GoogleTest
+# executable registered as one ctest entry. The shared main starts a Qt core application.
+function(orvanta_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvanta_test_support ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${ORVANTA_TEST_ENV}"
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "unit;${ARG_LABELS}")
+endfunction()
+
+# orvanta_benchmark(AREA SOURCES ... DEPS ... [SMOKE_ARGS ...]): executable
+# orvanta_bench_<area>, plus a ctest entry labelled "benchmark" that runs it once
+# with SMOKE_ARGS (its smallest size) and checks only that its output is right.
+function(orvanta_benchmark area)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;SMOKE_ARGS" ${ARGN})
+  set(name orvanta_bench_${area})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_SMOKE_ARGS})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${ORVANTA_TEST_ENV}"
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "benchmark")
+endfunction()
