@@ -1,0 +1,45 @@
+#include "audio_fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace orvanta::testing {
+
+void writeSoundFile(const QString& path, int format, int sampleRate, int channels, const std::vector<float>& samples) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file) throw std::runtime_error(std::string("cannot write fixture: ") + sf_strerror(nullptr));
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    const sf_count_t written = sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    if (written != frames) throw std::runtime_error("short fixture write");
+}
+
+QByteArray soundFileBytes(int format, int sampleRate, int channels, const std::vector<float>& samples) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fixture"));
+    writeSoundFile(path, format, sampleRate, channels, samples);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read fixture back");
+    return file.readAll();
+}
+
+std::vector<float> sineSamples(int sampleRate, int channels, long long frames, double frequency) {
+    std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+    for (long long f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<std::size_t>(f * channels + c)] = static_cast<float>(
+                0.5 / (c + 1) * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(f) / sampleRate));
+    return samples;
+}
+
+}  // namespace orvanta::testing
