@@ -1,0 +1,5 @@
+orvanta_test(orvanta_speech_test
+  SOURCES
+    text_to_speech_client_test.cpp
+    espeak_synthesizer_test.cpp
+  DEPS orvanta_speech)
