@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvanta {
+
+// Where a timing worker posts the one message of a scheduled task: an event for the scheduler's
+// receiver on the UI thread, naming the task. send() may be called from any thread while the receiver
+// lives; the receiver's owner joins every worker before destroying it.
+class PrecisionPulsePort {
+public:
+    PrecisionPulsePort(QObject* receiver, std::uint64_t taskId) : receiver_(receiver), taskId_(taskId) {}
+
+    void send() const;
+    std::uint64_t taskId() const noexcept { return taskId_; }
+
+    // The task named by an event that send() posted; none for any other event.
+    static std::optional<std::uint64_t> taskIdOf(const QEvent& event);
+
+private:
+    QObject* receiver_;
+    std::uint64_t taskId_;
+};
+
+}  // namespace orvanta

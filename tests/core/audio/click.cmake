@@ -1,0 +1,4 @@
+orvanta_test(orvanta_click_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/precision_metronome_scheduler_test.cpp
+  DEPS orvanta_click)
