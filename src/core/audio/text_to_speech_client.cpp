@@ -2,14 +2,9 @@
 
 #include "core/errors/orvanta_error.h"
 
-#include <QHash>
 #include <QVariantList>
 
 namespace orvanta {
-
-std::size_t qHash(const TextToSpeechVoice& voice, std::size_t seed) noexcept {
-    return qHashMulti(seed, voice.name, voice.locale, voice.identifier.value_or(QString()), voice.identifier.has_value());
-}
 
 PlatformTextToSpeechClient::PlatformTextToSpeechClient(std::shared_ptr<SpeechService> service)
     : service_(std::move(service)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/audio/speech_service.h"
+#include "core/audio/text_to_speech_voice.h"
 
 #include <QString>
 #include <QCoro/QCoroTask>
@@ -10,19 +11,6 @@
 #include <vector>
 
 namespace orvanta {
-
-// A voice of the speech service. locale is as the service writes it (en-US or en_US).
-struct TextToSpeechVoice {
-    QString name;
-    QString locale;
-    std::optional<QString> identifier;
-
-    // "<name> (<locale>)".
-    QString displayLabel() const { return QStringLiteral("%1 (%2)").arg(name, locale); }
-    friend bool operator==(const TextToSpeechVoice&, const TextToSpeechVoice&) = default;
-};
-
-std::size_t qHash(const TextToSpeechVoice& voice, std::size_t seed = 0) noexcept;
 
 // The audio engine's door to the speech service; every operation is asynchronous.
 class TextToSpeechClient {
