@@ -1,0 +1,212 @@
+// Beatmap build time for a large generated song at full, half and quarter size (the ratios show
+// whether the build grows linearly), and the time to refuse a song far beyond the played-bar limit.
+//
+//   orvanta_bench_beatmap [--loops N] [--runs N]
+//
+// N loops give 20·N notation bars and 4 + 106·N played bars; the default, 94 loops, is the largest
+// song of this structure under the limit. Exits non-zero when a beatmap or the refusal is wrong.
+
+#include "core/audio/song_playback_beatmap.h"
+#include "core/errors/orvanta_error.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts heap allocations, to show that refusing a song allocates next to nothing.
+std::atomic<long long> allocationCount{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace orvanta {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLoopBars = 10;
+constexpr int kRepeatCount = 7;  // 8 passes, each followed by a 2-bar ending
+constexpr int kEndingBars = 2;
+constexpr int kCountInBars = 4;
+
+std::int64_t expectedPlayedBars(int loops) {
+    const std::int64_t passes = kRepeatCount + 1;
+    return kCountInBars + std::int64_t{loops} * (kLoopBars + passes * (kLoopBars + kEndingBars));
+}
+
+AudioCue benchCue() { return {.type = AudioCueType::midPulse, .volumePercent = 80}; }
+
+// Per loop: 20 notation bars (10 looped), 5 tempo changes, 10 cued events, 20 patterns (half with a pass).
+Song generatedSong(int loops) {
+    std::mt19937 random(20261215);
+    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int endBar = 20 * loops;
+    const auto randomAccents = [&] {
+        std::vector<AccentLevel> accents(static_cast<std::size_t>(uniform(1, 4)));
+        for (auto& accent : accents) accent = static_cast<AccentLevel>(uniform(0, 3));
+        return accents;
+    };
+    const auto id = [](const char* kind, int n) { return QStringLiteral("%1-%2").arg(QLatin1String(kind)).arg(n); };
+
+    Song song{.id = "bench", .title = "Bench", .startBpm = 120, .beatsPerBar = 4, .beatUnit = 4,
+              .countInBars = kCountInBars, .endBar = endBar};
+    for (int i = 0; i < loops; ++i) {
+        SongLoop loop{.id = id("loop", i), .startBar = 20 * i + 6, .endBar = 20 * i + 5 + kLoopBars,
+                      .repeatCount = kRepeatCount};
+        for (int pass = 1; pass <= kRepeatCount + 1; ++pass) {
+            const int n = i * 100 + pass;
+            loop.alternativeEndings.push_back(
+                {.id = id("ending", n), .repeatPass = pass, .lengthBars = kEndingBars,
+                 .tempoChanges = {{.id = id("endingTempo", n), .barIndex = uniform(1, 2), .bpm = uniform(60, 200),
+                                   .beatsPerBar = 3, .beatUnit = 4}},
+                 .songEvents = {{.id = id("endingEvent", n), .barIndex = uniform(1, 2), .label = "Out",
+                                 .audioCue = benchCue(), .audioCueBarsBefore = uniform(0, 4)}},
+                 .beatPatterns = {{.id = id("endingPattern", n), .barIndex = uniform(1, 2), .accents = randomAccents(),
+                                   .subdivision = Subdivision::two}}});
+        }
+        song.loops.push_back(std::move(loop));
+    }
+    std::shuffle(song.loops.begin(), song.loops.end(), random);  // loops come in no required order
+    for (int i = 0; i < 5 * loops; ++i)
+        song.tempoChanges.push_back({.id = id("tempo", i), .barIndex = uniform(1, endBar), .bpm = uniform(60, 200),
+                                     .beatsPerBar = uniform(2, 7), .beatUnit = 4});
+    for (int i = 0; i < 10 * loops; ++i)
+        song.songEvents.push_back({.id = id("event", i), .barIndex = uniform(1, endBar), .label = "Cue",
+                                   .audioCue = benchCue(), .audioCueBarsBefore = uniform(0, 4)});
+    for (int i = 0; i < 20 * loops; ++i) {
+        std::optional<int> pass;
+        if (i % 2 == 1) pass = uniform(1, kRepeatCount + 1);
+        song.beatPatterns.push_back({.id = id("pattern", i), .barIndex = uniform(1, endBar), .accents = randomAccents(),
+                                     .subdivision = Subdivision::three, .repeatPass = pass});
+    }
+    return song;
+}
+
+bool fail(const std::string& what) {
+    std::fprintf(stderr, "wrong output: %s\n", what.c_str());
+    return false;
+}
+
+bool beatmapIsRight(const SongBeatmap& beatmap, int loops) {
+    if (beatmap.size() != expectedPlayedBars(loops)) return fail("played bar count");
+    if (beatmap.countInBarCount() != kCountInBars) return fail("count-in bars");
+    long long endingBars = 0, endingTempoEvents = 0, triggers = 0;
+    for (const auto& entry : beatmap.entries()) {
+        triggers += static_cast<long long>(entry.audioCueTriggers.size());
+        if (entry.barKind != SongBeatmapBarKind::alternativeEnding) continue;
+        ++endingBars;
+        for (const auto& event : entry.events) endingTempoEvents += event.kind == SongBeatmapEventKind::tempoChange;
+    }
+    const long long endings = static_cast<long long>(loops) * (kRepeatCount + 1);
+    if (endingBars != endings * kEndingBars) return fail("ending bars");
+    if (endingTempoEvents != endings) return fail("ending tempo changes");
+    if (triggers == 0) return fail("no cue triggers");
+    return true;
+}
+
+double medianMilliseconds(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+double elapsedMilliseconds(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Median build time after 3 warm-ups; false when a beatmap is wrong.
+bool measureBuild(int loops, int runs, const char* sizeName, double& median) {
+    const Song song = generatedSong(loops);
+    const SongPlaybackBeatmapBuilder builder;
+    if (SongPlaybackBeatmapBuilder::countPlayedBars(song) != expectedPlayedBars(loops)) return fail("counted bars");
+    for (int i = 0; i < 3; ++i)
+        if (!beatmapIsRight(builder.build(song), loops)) return false;
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        const SongBeatmap beatmap = builder.build(song);
+        samples.push_back(elapsedMilliseconds(start));
+        if (beatmap.size() != expectedPlayedBars(loops)) return fail("played bar count");
+    }
+    median = medianMilliseconds(samples);
+    std::printf("metric beatmap_played_bars_%s %lld bars\n", sizeName, static_cast<long long>(expectedPlayedBars(loops)));
+    std::printf("metric beatmap_build_%s_median %.3f ms\n", sizeName, median);
+    return true;
+}
+
+// A song of 10^10 played bars: one 100,000-bar loop played 100,000 times.
+bool measureRefusal(int runs) {
+    Song song{.id = "huge", .title = "Huge", .endBar = 100000};
+    song.loops = {{.id = "loop", .startBar = 1, .endBar = 100000, .repeatCount = 99999}};
+    const SongPlaybackBeatmapBuilder builder;
+    const QString expected = QStringLiteral("Beatmap would have 10000000000 played bars; the limit is 10000.");
+    std::vector<double> samples;
+    long long allocations = 0;
+    for (int i = 0; i < runs; ++i) {
+        const long long before = allocationCount.load();
+        const auto start = Clock::now();
+        try {
+            (void)builder.build(song);
+            return fail("a song of 10^10 played bars was built");
+        } catch (const ArgumentError& error) {
+            samples.push_back(elapsedMilliseconds(start) * 1000.0);
+            allocations = allocationCount.load() - before;
+            if (error.name() != QLatin1String("song") || error.message() != expected) return fail("refusal message");
+        }
+    }
+    std::printf("metric beatmap_refuse_median %.3f us\n", medianMilliseconds(samples));
+    std::printf("metric beatmap_refuse_allocations %lld count\n", allocations);
+    return true;
+}
+
+int run(int loops, int runs) {
+    if (expectedPlayedBars(loops) > SongPlaybackBeatmapBuilder::maxPlayedBars) {
+        std::fprintf(stderr, "%d loops exceed the played-bar limit\n", loops);
+        return 2;
+    }
+    double quarter = 0, half = 0, full = 0;
+    if (!measureBuild(std::max(1, loops / 4), runs, "quarter", quarter)) return 1;
+    if (!measureBuild(std::max(1, loops / 2), runs, "half", half)) return 1;
+    if (!measureBuild(loops, runs, "full", full)) return 1;
+    std::printf("metric beatmap_build_ratio_half_over_quarter %.2f x\n", quarter > 0 ? half / quarter : 0.0);
+    std::printf("metric beatmap_build_ratio_full_over_half %.2f x\n", half > 0 ? full / half : 0.0);
+    return measureRefusal(std::max(runs, 100)) ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace orvanta
+
+int main(int argc, char** argv) {
+    int loops = 94;
+    int runs = 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--loops") == 0) loops = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
+    }
+    if (loops < 1 || runs < 1) {
+        std::fprintf(stderr, "usage: orvanta_bench_beatmap [--loops N>=1] [--runs N>=1]\n");
+        return 2;
+    }
+    return orvanta::run(loops, runs);
+}
