@@ -128,7 +128,13 @@ TEST(BeatmapBuilderTempo, CarriedThroughPassesAndEndings) {
     SongLoopAlternativeEnding twoChangesAtOneBar = ending("E", 1, 2);
     twoChangesAtOneBar.tempoChanges = {tempo("first", 2, 70), tempo("second", 2, 80)};
 
+    Song plain = song(2);
+    plain.startBpm = 96;
+    plain.beatsPerBar = 6;
+    plain.beatUnit = 8;
+
     const std::vector<TempoCase> cases{
+        {"a plain song plays every bar at its start values", plain, {{"1", 96, 6, 8}, {"2", 96, 6, 8}}},
         {"changes listed out of order apply by bar",
          make(4, {tempo("b", 4, 100), tempo("a", 2, 90, 3, 8)}, {}),
          {{"1", 120, 4, 4}, {"2", 90, 3, 8}, {"3", 90, 3, 8}, {"4", 100, 4, 4}}},
