@@ -38,7 +38,8 @@ QString argumentValueText(const T& value) {
     }
 }
 
-// A bad argument or field: "<name>: <message> (value: <value>)".
+// A bad argument or field: "<name>: <message> (value: <value>)", or without a name
+// "<message> (value: <value>)".
 class ArgumentError : public OrvantaError {
 public:
     ArgumentError(QString name, QString message, QString valueText);

@@ -13,6 +13,11 @@ TEST(OrvantaError, ArgumentErrorTextNamesArgumentMessageAndValue) {
     EXPECT_STREQ(error.what(), "Song.startBpm: must be between 20 and 320 (value: 400)");
 }
 
+TEST(OrvantaError, ArgumentErrorWithoutANameLeadsWithItsMessage) {
+    EXPECT_EQ(ArgumentError("", "Beatmap entries must be sequential.", 4).text(),
+              "Beatmap entries must be sequential. (value: 4)");
+}
+
 TEST(OrvantaError, OtherKindsShowTheirMessageAlone) {
     EXPECT_EQ(StateError("Audio engine is not initialized.").text(), "Audio engine is not initialized.");
     EXPECT_EQ(FormatError("title must be a string.").text(), "title must be a string.");
