@@ -1,0 +1,18 @@
+#include "core/db/app_database.h"
+
+#include "core/db/song_dao.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace orvanta {
+
+AppDatabase::AppDatabase(DatabaseOptions options)
+    : core_(std::make_shared<DatabaseCore>(std::move(options))), songDao_(std::make_unique<SongDao>(*this)) {}
+
+AppDatabase::~AppDatabase() = default;
+
+SongDao& AppDatabase::songDao() { return *songDao_; }
+
+QCoro::Task<void> AppDatabase::idle() { co_await core_->whenIdle(); }
+
+}  // namespace orvanta

@@ -1,0 +1,150 @@
+#include "core/db/beatmap_store.h"
+
+#include "core/db/app_schema.h"
+#include "core/db/db_session.h"
+#include "core/db/db_transaction.h"
+#include "core/db/json_columns.h"
+#include "core/db/song_store.h"
+#include "core/db/table_rows.h"
+#include "core/errors/orvanta_error.h"
+#include "core/logging/logger.h"
+
+#include <QStringList>
+
+namespace orvanta {
+
+namespace {
+
+const Logger log("AppDatabase");
+
+SongBeatmapEntryRow rowOf(const QString& songId, const SongBeatmapEntry& entry, std::int64_t sortOrder) {
+    SongBeatmapEntryRow row;
+    row.id = songId + QLatin1Char(':') + QString::number(entry.playbackBarIndex);
+    row.songId = songId;
+    row.sortOrder = sortOrder;
+    row.playbackBarIndex = entry.playbackBarIndex;
+    row.barLabel = entry.barLabel;
+    row.barKind = enumName(entry.barKind);
+    row.repeatPass = entry.repeatPass;
+    if (entry.notationBarIndex) row.notationBarIndex = *entry.notationBarIndex;
+    row.loopId = entry.loopId;
+    row.alternativeEndingId = entry.alternativeEndingId;
+    if (entry.alternativeEndingBarIndex) row.alternativeEndingBarIndex = *entry.alternativeEndingBarIndex;
+    row.bpm = entry.bpm;
+    row.beatsPerBar = entry.beatsPerBar;
+    row.beatUnit = entry.beatUnit;
+    row.subdivision = enumName(entry.subdivision);
+    row.accentPatternJson = json_columns::encodeAccentLevels(entry.accentPattern);
+    row.eventsJson = json_columns::encodeBeatmapEvents(entry.events);
+    row.audioCueTriggersJson = json_columns::encodeAudioCueTriggers(entry.audioCueTriggers);
+    return row;
+}
+
+std::optional<int> narrowOptional(const std::optional<std::int64_t>& value) {
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
+
+SongBeatmapEntry entryOf(const SongBeatmapEntryRow& row) {
+    SongBeatmapEntry entry;
+    entry.playbackBarIndex = static_cast<int>(row.playbackBarIndex);
+    entry.barLabel = row.barLabel;
+    entry.barKind = enumFromName<SongBeatmapBarKind>(row.barKind);
+    entry.repeatPass = static_cast<int>(row.repeatPass);
+    entry.notationBarIndex = narrowOptional(row.notationBarIndex);
+    entry.loopId = row.loopId;
+    entry.alternativeEndingId = row.alternativeEndingId;
+    entry.alternativeEndingBarIndex = narrowOptional(row.alternativeEndingBarIndex);
+    entry.bpm = static_cast<int>(row.bpm);
+    entry.beatsPerBar = static_cast<int>(row.beatsPerBar);
+    entry.beatUnit = static_cast<int>(row.beatUnit);
+    entry.subdivision = enumFromName<Subdivision>(row.subdivision);
+    entry.accentPattern = json_columns::decodeAccentLevels(row.accentPatternJson);
+    entry.events = json_columns::decodeBeatmapEvents(row.eventsJson);
+    entry.audioCueTriggers = json_columns::decodeAudioCueTriggers(row.audioCueTriggersJson);
+    return entry;
+}
+
+// The stored rows of one song, every column in table order, as SQLite holds them.
+const std::string& storedRowsSql() {
+    static const std::string sql = [] {
+        QStringList columns;
+        for (const auto& column : schema::songBeatmapEntries().columns)
+            columns << QLatin1Char('"') + column.sqlName + QLatin1Char('"');
+        return ("SELECT " + columns.join(QStringLiteral(", ")) +
+                " FROM \"song_beatmap_entries\" WHERE \"song_id\" = ? ORDER BY \"sort_order\"")
+            .toStdString();
+    }();
+    return sql;
+}
+
+// Compared value by value, storage classes included, so any tampered row is rewritten.
+bool storedRowsEqual(const std::vector<ResultRow>& stored, const std::vector<TableCompanion>& rebuilt) {
+    if (stored.size() != rebuilt.size()) return false;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const auto& values = stored[i].values();
+        const auto& expected = rebuilt[i].values();
+        if (values.size() != expected.size()) return false;
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (!expected[c] || !(values[c] == *expected[c])) return false;
+    }
+    return true;
+}
+
+void replaceRows(DbSession& session, const QString& songId, const std::vector<TableCompanion>& rows) {
+    session.deleteWhere(schema::songBeatmapEntries(), "\"song_id\" = ?", {songId});
+    session.insertAll(rows);
+}
+
+}  // namespace
+
+std::vector<TableCompanion> BeatmapStore::rowsOf(const QString& songId, const SongBeatmap& beatmap) {
+    std::vector<TableCompanion> rows;
+    rows.reserve(beatmap.entries().size());
+    std::int64_t sortOrder = 0;
+    for (const auto& entry : beatmap.entries())
+        rows.push_back(SongBeatmapEntriesCompanion::insert(rowOf(songId, entry, sortOrder++)));
+    return rows;
+}
+
+void BeatmapStore::regenerate(DbSession& session, const QString& songId) {
+    DbTransaction transaction(session);
+    const auto song = SongStore::loadSong(session, songId);
+    if (!song) throw StateError(QStringLiteral("Cannot regenerate beatmap: song not found (%1)").arg(songId));
+    session.deleteWhere(schema::songBeatmapEntries(), "\"song_id\" = ?", {songId});
+    const SongBeatmap beatmap = session.options().buildBeatmap(*song);
+    session.insertAll(rowsOf(songId, beatmap));
+    transaction.commit();
+}
+
+SongBeatmap BeatmapStore::load(DbSession& session, const QString& songId) {
+    const auto rows = session.select(
+        "SELECT * FROM \"song_beatmap_entries\" WHERE \"song_id\" = ? ORDER BY \"sort_order\" ASC", {songId});
+    if (rows.empty()) throw StateError(QStringLiteral("Beatmap not found for song: %1").arg(songId));
+    std::vector<SongBeatmapEntry> entries;
+    entries.reserve(rows.size());
+    for (const auto& raw : rows) entries.push_back(entryOf(readRow<SongBeatmapEntryRow>(raw)));
+    return SongBeatmap(std::move(entries));
+}
+
+void BeatmapStore::refreshAll(DbSession& session) {
+    const auto& build = session.options().buildBeatmap;
+    for (const auto& result : SongStore::loadAllSongResults(session)) {
+        if (result.error) {
+            log.severe(QStringLiteral("Could not load song %1 to rebuild its stored beatmap.").arg(result.songId),
+                       result.error);
+            continue;
+        }
+        std::vector<TableCompanion> rows;
+        try {
+            rows = rowsOf(result.songId, build(*result.song));
+        } catch (...) {
+            log.severe(QStringLiteral("Could not rebuild the stored beatmap of song %1.").arg(result.songId),
+                       std::current_exception());
+            continue;
+        }
+        if (storedRowsEqual(session.select(storedRowsSql(), {result.songId}), rows)) continue;
+        inTransaction(session, [&](DbSession& s) { replaceRows(s, result.songId, rows); });
+    }
+}
+
+}  // namespace orvanta

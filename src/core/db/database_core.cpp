@@ -1,0 +1,163 @@
+#include "core/db/database_core.h"
+
+#include "core/async/async_guard.h"
+#include "core/db/database_error.h"
+#include "core/db/database_opener.h"
+#include "core/logging/logger.h"
+
+#include <SQLiteCpp/Exception.h>
+
+namespace orvanta {
+
+namespace {
+
+const Logger log("AppDatabase");
+
+// SQLite's exceptions become the system's DatabaseError with SQLite's reason as the text.
+std::exception_ptr translated(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SQLite::Exception& sqliteError) {
+        return std::make_exception_ptr(DatabaseError(QString::fromUtf8(sqliteError.what()),
+                                                     sqliteError.getErrorCode(),
+                                                     sqliteError.getExtendedErrorCode()));
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+}  // namespace
+
+DatabaseCore::DatabaseCore(DatabaseOptions options)
+    : context_(std::make_unique<QObject>()), session_(std::move(options)) {}
+
+DatabaseCore::~DatabaseCore() {
+    closed_ = true;
+    // The worker finishes what is queued; completions it posts are dropped with the context.
+    worker_.post([this] { session_.disconnect(); });
+    worker_.stop();
+    endWatchers();
+    context_.reset();
+}
+
+bool DatabaseCore::submit(Job job, Completion done) {
+    if (closed_) return false;
+    ++outstanding_;
+    auto shared = std::make_shared<Job>(std::move(job));
+    worker_.post([this, shared, done = std::move(done)] {
+        std::exception_ptr error = runOnWorker(*shared);
+        auto updates = std::make_shared<std::vector<TableUpdate>>(session_.takeUpdates());
+        postTo(context_.get(), [this, updates, error, done] { finishJob(*updates, error, done); });
+    });
+    return true;
+}
+
+std::exception_ptr DatabaseCore::runOnWorker(Job& job) {
+    std::exception_ptr error;
+    try {
+        ensureOpen();
+        job(session_);
+    } catch (...) {
+        error = translated(std::current_exception());
+    }
+    // A job never leaves a transaction behind for the next one.
+    if (session_.inSqliteTransaction()) {
+        log.warning(QStringLiteral("A database job left a transaction open; rolling it back."));
+        try {
+            session_.execute("ROLLBACK");
+        } catch (const std::exception& rollbackError) {
+            log.warning(QStringLiteral("Rollback failed."), rollbackError);
+        }
+    }
+    return error;
+}
+
+void DatabaseCore::ensureOpen() {
+    if (session_.isReady()) return;
+    try {
+        session_.connect();
+        DatabaseOpener::open(session_);
+        session_.setReady(true);
+    } catch (...) {
+        auto error = translated(std::current_exception());
+        log.severe(QStringLiteral("Failed to open the database."), error);
+        // The next request tries the open again on a fresh connection.
+        session_.disconnect();
+        std::rethrow_exception(error);
+    }
+}
+
+void DatabaseCore::finishJob(const std::vector<TableUpdate>& updates, std::exception_ptr error,
+                             const Completion& done) {
+    notifyWatchers(updates);
+    if (done) runGuarded([&] { done(error); });
+    workDone();
+}
+
+void DatabaseCore::notifyWatchers(const std::vector<TableUpdate>& updates) {
+    if (updates.empty() || closed_) return;
+    const auto touched = tablesOf(propagateUpdates(updates));
+    std::vector<std::function<void()>> reruns;
+    for (const auto& [id, watcher] : watchers_) {
+        for (const auto& table : watcher.tables) {
+            if (touched.contains(table)) {
+                reruns.push_back(watcher.rerun);
+                break;
+            }
+        }
+    }
+    for (const auto& rerun : reruns) runGuarded(rerun);
+}
+
+DatabaseCore::WatcherId DatabaseCore::addWatcher(std::set<QString> tables, std::function<void()> rerun,
+                                                 std::function<void()> end) {
+    const WatcherId id = nextWatcherId_++;
+    watchers_.emplace(id, Watcher{std::move(tables), std::move(rerun), std::move(end)});
+    return id;
+}
+
+void DatabaseCore::removeWatcher(WatcherId id) { watchers_.erase(id); }
+
+void DatabaseCore::endWatchers() {
+    auto watchers = std::exchange(watchers_, {});
+    for (auto& [id, watcher] : watchers)
+        if (watcher.end) runGuarded(watcher.end);
+}
+
+QFuture<void> DatabaseCore::close() {
+    if (closed_) return closed_future_;
+    closed_ = true;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    closed_future_ = promise->future();
+    ++outstanding_;
+    worker_.post([this, promise] {
+        session_.disconnect();
+        postTo(context_.get(), [this, promise] {
+            endWatchers();
+            promise->finish();
+            workDone();
+        });
+    });
+    return closed_future_;
+}
+
+QFuture<void> DatabaseCore::whenIdle() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto future = promise->future();
+    if (outstanding_ == 0) {
+        promise->finish();
+    } else {
+        idleWaiters_.push_back(std::move(promise));
+    }
+    return future;
+}
+
+void DatabaseCore::workDone() {
+    if (--outstanding_ > 0) return;
+    auto waiters = std::exchange(idleWaiters_, {});
+    for (auto& waiter : waiters) waiter->finish();
+}
+
+}  // namespace orvanta

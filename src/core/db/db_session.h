@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/db/database_options.h"
+#include "core/db/result_row.h"
+#include "core/db/sql_value.h"
+#include "core/db/table_companion.h"
+#include "core/db/table_updates.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+namespace orvanta {
+
+// The one connection of a database, used only on its worker thread by one job at a time.
+// Data-access code is synchronous over a session: it selects, inserts, upserts and deletes through
+// it, and every write is noted so that the watched queries re-run once the job has ended.
+// SQL never carries data: every value is bound.
+class DbSession {
+public:
+    explicit DbSession(DatabaseOptions options);
+    ~DbSession();
+    DbSession(const DbSession&) = delete;
+    DbSession& operator=(const DbSession&) = delete;
+
+    const DatabaseOptions& options() const { return options_; }
+
+    // Connection lifecycle (the database core calls these).
+    bool isConnected() const { return db_ != nullptr; }
+    void connect();
+    void disconnect();
+    // Whether the open sequence has completed on this connection.
+    bool isReady() const { return ready_; }
+    void setReady(bool ready) { ready_ = ready; }
+
+    // Queries: every result row with its column names.
+    std::vector<ResultRow> select(const std::string& sql, const SqlValues& params = {});
+    std::optional<ResultRow> selectOne(const std::string& sql, const SqlValues& params = {});
+    // The first column of the first row as an integer (pragmas, counts); 0 when there is no row.
+    std::int64_t selectInteger(const std::string& sql, const SqlValues& params = {});
+
+    // Runs one statement without a result; returns the number of rows it changed.
+    // Writes made this way are not noted: use the table operations below, or note them.
+    int execute(const std::string& sql, const SqlValues& params = {});
+
+    // Table writes, each checked against its table first (integrity check) and noted.
+    void insert(const TableCompanion& row);
+    // All rows in order, as one request: every row is checked before the first statement runs;
+    // outside a transaction the batch runs in one of its own.
+    void insertAll(const std::vector<TableCompanion>& rows);
+    // Inserts, or updates every given column of the row whose id is taken. Never deletes, so nothing
+    // cascades from it.
+    void upsert(const TableCompanion& row);
+    // DELETE FROM table WHERE <whereSql>; noted only when it removed a row.
+    int deleteWhere(const TableSpec& table, const std::string& whereSql, const SqlValues& params = {});
+
+    void noteUpdate(const QString& table, TableUpdateKind kind);
+    // The writes noted since the last call.
+    std::vector<TableUpdate> takeUpdates();
+
+    // Transactions (see DbTransaction): how many are open, and whether SQLite has one open at all.
+    int transactionDepth() const { return transactionDepth_; }
+    bool inSqliteTransaction() const;
+
+    // The SQLite connection, for the few places that need it directly (the crash tests' helper).
+    SQLite::Database& connection();
+
+private:
+    friend class DbTransaction;
+
+    struct Prepared;
+    Prepared& prepare(const std::string& sql);
+    void beforeStatement(const std::string& sql);
+    const std::string& insertSql(const TableCompanion& row, bool upsert);
+
+    DatabaseOptions options_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;
+    std::map<std::tuple<const TableSpec*, std::uint64_t, bool>, std::string> insertSql_;
+    std::vector<TableUpdate> updates_;
+    int transactionDepth_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,352 @@
+#include "core/db/song_store.h"
+
+#include "core/db/app_schema.h"
+#include "core/db/audio_cue_columns.h"
+#include "core/db/db_session.h"
+#include "core/db/db_transaction.h"
+#include "core/db/json_columns.h"
+#include "core/db/table_rows.h"
+
+#include <QHash>
+
+namespace orvanta {
+
+namespace {
+
+using Rows = std::vector<ResultRow>;
+using RowsByOwner = QHash<QString, Rows>;
+
+// The child rows of the songs being loaded, grouped by owner id, each group in list order.
+struct SongChildRows {
+    RowsByOwner tempoChanges;        // by song_id
+    RowsByOwner loops;               // by song_id
+    RowsByOwner endings;             // by loop_id
+    RowsByOwner endingTempoChanges;  // by alternative_ending_id
+    RowsByOwner endingEvents;        // by alternative_ending_id
+    RowsByOwner endingBeatPatterns;  // by alternative_ending_id
+    RowsByOwner events;              // by song_id
+    RowsByOwner beatPatterns;        // by song_id
+};
+
+// Rows whose owner column is not text belong to no song (a lookup by id would not find them either).
+RowsByOwner groupByOwner(Rows rows, const QString& ownerColumn) {
+    RowsByOwner groups;
+    for (auto& row : rows) {
+        const SqlValue* owner = row.find(ownerColumn);
+        if (const auto* id = owner ? std::get_if<QString>(owner) : nullptr) groups[*id].push_back(std::move(row));
+    }
+    return groups;
+}
+
+const Rows& group(const RowsByOwner& groups, const QString& ownerId) {
+    static const Rows none;
+    auto found = groups.constFind(ownerId);
+    return found == groups.constEnd() ? none : *found;
+}
+
+std::string quoted(const TableSpec& table) { return "\"" + table.sqlName.toStdString() + "\""; }
+
+const QString songIdColumn = QStringLiteral("song_id");
+const QString loopIdColumn = QStringLiteral("loop_id");
+const QString endingIdColumn = QStringLiteral("alternative_ending_id");
+
+SongChildRows selectAllChildRows(DbSession& session) {
+    auto all = [&](const TableSpec& table) {
+        return session.select("SELECT * FROM " + quoted(table) + " ORDER BY \"sort_order\"");
+    };
+    SongChildRows rows;
+    rows.tempoChanges = groupByOwner(all(schema::songTempoChanges()), songIdColumn);
+    rows.loops = groupByOwner(all(schema::songLoops()), songIdColumn);
+    rows.endings = groupByOwner(all(schema::songLoopAlternativeEndings()), loopIdColumn);
+    rows.endingTempoChanges = groupByOwner(all(schema::songAlternativeEndingTempoChanges()), endingIdColumn);
+    rows.endingEvents = groupByOwner(all(schema::songAlternativeEndingEvents()), endingIdColumn);
+    rows.endingBeatPatterns = groupByOwner(all(schema::songAlternativeEndingBeatPatterns()), endingIdColumn);
+    rows.events = groupByOwner(all(schema::songEvents()), songIdColumn);
+    rows.beatPatterns = groupByOwner(all(schema::songBarBeatPatterns()), songIdColumn);
+    return rows;
+}
+
+SongChildRows selectChildRowsOf(DbSession& session, const QString& songId) {
+    const SqlValues id{songId};
+    auto bySong = [&](const TableSpec& table) {
+        return session.select("SELECT * FROM " + quoted(table) + " WHERE \"song_id\" = ? ORDER BY \"sort_order\"", id);
+    };
+    auto endingChildren = [&](const TableSpec& table) {
+        return session.select("SELECT c.* FROM " + quoted(table) +
+                                  " c JOIN \"song_loop_alternative_endings\" e ON e.\"id\" = c.\"alternative_ending_id\""
+                                  " JOIN \"song_loops\" l ON l.\"id\" = e.\"loop_id\" WHERE l.\"song_id\" = ?"
+                                  " ORDER BY l.\"sort_order\", e.\"sort_order\", c.\"sort_order\"",
+                              id);
+    };
+    SongChildRows rows;
+    rows.tempoChanges = groupByOwner(bySong(schema::songTempoChanges()), songIdColumn);
+    rows.loops = groupByOwner(bySong(schema::songLoops()), songIdColumn);
+    rows.endings = groupByOwner(
+        session.select("SELECT e.* FROM \"song_loop_alternative_endings\" e JOIN \"song_loops\" l"
+                       " ON l.\"id\" = e.\"loop_id\" WHERE l.\"song_id\" = ? ORDER BY l.\"sort_order\", e.\"sort_order\"",
+                       id),
+        loopIdColumn);
+    rows.endingTempoChanges = groupByOwner(endingChildren(schema::songAlternativeEndingTempoChanges()), endingIdColumn);
+    rows.endingEvents = groupByOwner(endingChildren(schema::songAlternativeEndingEvents()), endingIdColumn);
+    rows.endingBeatPatterns = groupByOwner(endingChildren(schema::songAlternativeEndingBeatPatterns()), endingIdColumn);
+    rows.events = groupByOwner(bySong(schema::songEvents()), songIdColumn);
+    rows.beatPatterns = groupByOwner(bySong(schema::songBarBeatPatterns()), songIdColumn);
+    return rows;
+}
+
+int narrow(std::int64_t value) { return static_cast<int>(value); }
+
+template <typename Row>
+SongTempoChange tempoChangeOf(const Row& row) {
+    return SongTempoChange{row.id, narrow(row.barIndex), narrow(row.bpm), narrow(row.beatsPerBar), narrow(row.beatUnit)};
+}
+
+SongEvent songEventOf(const SongEventRow& row) {
+    return SongEvent{row.id, narrow(row.barIndex), row.label, readAudioCueColumns(row), narrow(row.audioCueBarsBefore)};
+}
+
+template <typename Row>
+SongBarBeatPattern beatPatternOf(const Row& row) {
+    SongBarBeatPattern pattern;
+    pattern.id = row.id;
+    pattern.barIndex = narrow(row.barIndex);
+    pattern.accents = json_columns::decodeAccentLevels(row.accentsJson);
+    pattern.subdivision = enumFromName<Subdivision>(row.subdivision);
+    if constexpr (requires { row.repeatPass; }) {
+        if (row.repeatPass) pattern.repeatPass = narrow(*row.repeatPass);
+    }
+    return pattern;
+}
+
+template <typename Row, typename Fn>
+auto mapRows(const Rows& rows, Fn&& map) {
+    std::vector<std::invoke_result_t<Fn&, const Row&>> records;
+    records.reserve(rows.size());
+    for (const auto& raw : rows) records.push_back(map(readRow<Row>(raw)));
+    return records;
+}
+
+Song assembleSong(const ResultRow& raw, const SongChildRows& children) {
+    const SongRow row = readRow<SongRow>(raw);
+    Song song;
+    song.id = row.id;
+    song.title = row.title;
+    song.createdAt = row.createdAt;
+    song.startBpm = narrow(row.startBpm);
+    song.beatsPerBar = narrow(row.beatsPerBar);
+    song.beatUnit = narrow(row.beatUnit);
+    song.countInBars = narrow(row.countInBars);
+    song.endBar = narrow(row.endBar);
+    song.tempoChanges = mapRows<SongTempoChangeRow>(group(children.tempoChanges, row.id),
+                                                    tempoChangeOf<SongTempoChangeRow>);
+    song.loops = mapRows<SongLoopRow>(group(children.loops, row.id), [&](const SongLoopRow& loopRow) {
+        SongLoop loop{loopRow.id, narrow(loopRow.startBar), narrow(loopRow.endBar), narrow(loopRow.repeatCount), {}};
+        loop.alternativeEndings = mapRows<SongLoopAlternativeEndingRow>(
+            group(children.endings, loop.id), [&](const SongLoopAlternativeEndingRow& endingRow) {
+                SongLoopAlternativeEnding ending;
+                ending.id = endingRow.id;
+                ending.repeatPass = narrow(endingRow.repeatPass);
+                ending.lengthBars = narrow(endingRow.lengthBars);
+                ending.tempoChanges = mapRows<SongAlternativeEndingTempoChangeRow>(
+                    group(children.endingTempoChanges, ending.id), tempoChangeOf<SongAlternativeEndingTempoChangeRow>);
+                ending.songEvents = mapRows<SongAlternativeEndingEventRow>(
+                    group(children.endingEvents, ending.id),
+                    [](const SongAlternativeEndingEventRow& r) { return songEventOf(toSongEventRow(r)); });
+                ending.beatPatterns = mapRows<SongAlternativeEndingBeatPatternRow>(
+                    group(children.endingBeatPatterns, ending.id), beatPatternOf<SongAlternativeEndingBeatPatternRow>);
+                return ending;
+            });
+        return loop;
+    });
+    song.songEvents = mapRows<SongEventRow>(group(children.events, row.id), songEventOf);
+    song.beatPatterns =
+        mapRows<SongBarBeatPatternRow>(group(children.beatPatterns, row.id), beatPatternOf<SongBarBeatPatternRow>);
+    if (row.linkedAudioFilePath && row.linkedAudioDisplayName) {
+        song.linkedAudio = LinkedAudioFile{*row.linkedAudioFilePath, *row.linkedAudioDisplayName,
+                                           narrow(row.linkedAudioOffsetMilliseconds.value_or(0)),
+                                           narrow(row.linkedAudioVolumePercent.value_or(100)),
+                                           row.linkedAudioPlayInLiveMode.value_or(true)};
+    }
+    return song;
+}
+
+Rows selectAllSongRows(DbSession& session) {
+    return session.select("SELECT * FROM \"songs\" ORDER BY \"created_at\" DESC, \"id\" ASC");
+}
+
+// Writing.
+
+SongRow songRowOf(const Song& song) {
+    SongRow row;
+    row.id = song.id;
+    row.title = song.title;
+    row.createdAt = song.createdAt;
+    row.startBpm = song.startBpm;
+    row.beatsPerBar = song.beatsPerBar;
+    row.beatUnit = song.beatUnit;
+    row.countInBars = song.countInBars;
+    row.endBar = song.endBar;
+    if (song.linkedAudio) {
+        row.linkedAudioFilePath = song.linkedAudio->filePath;
+        row.linkedAudioDisplayName = song.linkedAudio->displayName;
+        row.linkedAudioOffsetMilliseconds = song.linkedAudio->offsetMilliseconds;
+        row.linkedAudioVolumePercent = song.linkedAudio->volumePercent;
+        row.linkedAudioPlayInLiveMode = song.linkedAudio->playInLiveMode;
+    }
+    return row;
+}
+
+template <typename Row>
+Row tempoChangeRow(const SongTempoChange& change, std::int64_t sortOrder) {
+    Row row;
+    row.id = change.id;
+    row.sortOrder = sortOrder;
+    row.barIndex = change.barIndex;
+    row.bpm = change.bpm;
+    row.beatsPerBar = change.beatsPerBar;
+    row.beatUnit = change.beatUnit;
+    return row;
+}
+
+template <typename Row>
+Row eventRow(const SongEvent& event, std::int64_t sortOrder) {
+    Row row;
+    row.id = event.id;
+    row.sortOrder = sortOrder;
+    row.barIndex = event.barIndex;
+    row.label = event.label;
+    writeAudioCueColumns(row, event.audioCue);
+    row.audioCueBarsBefore = event.audioCueBarsBefore;
+    return row;
+}
+
+template <typename Row>
+Row beatPatternRow(const SongBarBeatPattern& pattern, std::int64_t sortOrder) {
+    Row row;
+    row.id = pattern.id;
+    row.sortOrder = sortOrder;
+    row.barIndex = pattern.barIndex;
+    row.accentsJson = json_columns::encodeAccentLevels(pattern.accents);
+    row.subdivision = enumName(pattern.subdivision);
+    if constexpr (requires { row.repeatPass; }) {
+        if (pattern.repeatPass) row.repeatPass = *pattern.repeatPass;
+    }
+    return row;
+}
+
+// Every child row of an owner: the owner id set by setOwner, sort_order = index.
+template <typename Row, typename Item, typename MakeRow, typename SetOwner>
+void appendRows(std::vector<TableCompanion>& out, const std::vector<Item>& items, MakeRow makeRow, SetOwner setOwner) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Row row = makeRow(items[i], static_cast<std::int64_t>(i));
+        setOwner(row);
+        out.push_back(Companion<Row>::insert(row));
+    }
+}
+
+void replaceBySong(DbSession& session, const TableSpec& table, const QString& songId,
+                   const std::vector<TableCompanion>& rows) {
+    session.deleteWhere(table, "\"song_id\" = ?", {songId});
+    session.insertAll(rows);
+}
+
+}  // namespace
+
+std::optional<Song> SongStore::loadSong(DbSession& session, const QString& songId) {
+    auto songRow = session.selectOne("SELECT * FROM \"songs\" WHERE \"id\" = ?", {songId});
+    if (!songRow) return std::nullopt;
+    return assembleSong(*songRow, selectChildRowsOf(session, songId));
+}
+
+std::vector<Song> SongStore::loadAllSongs(DbSession& session) {
+    const Rows songRows = selectAllSongRows(session);
+    if (songRows.empty()) return {};
+    const SongChildRows children = selectAllChildRows(session);
+    std::vector<Song> songs;
+    songs.reserve(songRows.size());
+    for (const auto& raw : songRows) songs.push_back(assembleSong(raw, children));
+    return songs;
+}
+
+std::vector<SongLoadResult> SongStore::loadAllSongResults(DbSession& session) {
+    const Rows songRows = selectAllSongRows(session);
+    if (songRows.empty()) return {};
+    const SongChildRows children = selectAllChildRows(session);
+    std::vector<SongLoadResult> results;
+    results.reserve(songRows.size());
+    for (const auto& raw : songRows) {
+        SongLoadResult result;
+        const SqlValue* id = raw.find(QStringLiteral("id"));
+        if (const auto* text = id ? std::get_if<QString>(id) : nullptr) result.songId = *text;
+        try {
+            result.song = assembleSong(raw, children);
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+void SongStore::saveSong(DbSession& session, const Song& song) {
+    DbTransaction transaction(session);
+    session.upsert(SongsCompanion::insert(songRowOf(song)));
+
+    std::vector<TableCompanion> tempoRows;
+    appendRows<SongTempoChangeRow>(tempoRows, song.tempoChanges, tempoChangeRow<SongTempoChangeRow>,
+                                   [&](SongTempoChangeRow& r) { r.songId = song.id; });
+    replaceBySong(session, schema::songTempoChanges(), song.id, tempoRows);
+
+    // Deleting the loops takes their endings and the endings' children with them (cascade).
+    std::vector<TableCompanion> loopRows;
+    appendRows<SongLoopRow>(
+        loopRows, song.loops,
+        [](const SongLoop& loop, std::int64_t order) {
+            return SongLoopRow{loop.id, {}, order, loop.startBar, loop.endBar, loop.repeatCount};
+        },
+        [&](SongLoopRow& r) { r.songId = song.id; });
+    replaceBySong(session, schema::songLoops(), song.id, loopRows);
+
+    std::vector<TableCompanion> endingRows;
+    std::vector<TableCompanion> endingTempoRows;
+    std::vector<TableCompanion> endingEventRows;
+    std::vector<TableCompanion> endingPatternRows;
+    for (const auto& loop : song.loops) {
+        appendRows<SongLoopAlternativeEndingRow>(
+            endingRows, loop.alternativeEndings,
+            [](const SongLoopAlternativeEnding& ending, std::int64_t order) {
+                return SongLoopAlternativeEndingRow{ending.id, {}, order, ending.repeatPass, ending.lengthBars};
+            },
+            [&](SongLoopAlternativeEndingRow& r) { r.loopId = loop.id; });
+        for (const auto& ending : loop.alternativeEndings) {
+            auto owner = [&](auto& r) { r.alternativeEndingId = ending.id; };
+            appendRows<SongAlternativeEndingTempoChangeRow>(
+                endingTempoRows, ending.tempoChanges, tempoChangeRow<SongAlternativeEndingTempoChangeRow>, owner);
+            appendRows<SongAlternativeEndingEventRow>(endingEventRows, ending.songEvents,
+                                                      eventRow<SongAlternativeEndingEventRow>, owner);
+            appendRows<SongAlternativeEndingBeatPatternRow>(
+                endingPatternRows, ending.beatPatterns, beatPatternRow<SongAlternativeEndingBeatPatternRow>, owner);
+        }
+    }
+    for (auto* part : {&endingTempoRows, &endingEventRows, &endingPatternRows})
+        endingRows.insert(endingRows.end(), part->begin(), part->end());
+    session.insertAll(endingRows);
+
+    std::vector<TableCompanion> eventRows;
+    appendRows<SongEventRow>(eventRows, song.songEvents, eventRow<SongEventRow>,
+                             [&](SongEventRow& r) { r.songId = song.id; });
+    replaceBySong(session, schema::songEvents(), song.id, eventRows);
+
+    std::vector<TableCompanion> patternRows;
+    appendRows<SongBarBeatPatternRow>(patternRows, song.beatPatterns, beatPatternRow<SongBarBeatPatternRow>,
+                                      [&](SongBarBeatPatternRow& r) { r.songId = song.id; });
+    replaceBySong(session, schema::songBarBeatPatterns(), song.id, patternRows);
+
+    transaction.commit();
+}
+
+bool SongStore::deleteSong(DbSession& session, const QString& songId) {
+    return session.deleteWhere(schema::songs(), "\"id\" = ?", {songId}) > 0;
+}
+
+}  // namespace orvanta
