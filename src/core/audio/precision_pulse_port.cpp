@@ -19,9 +19,11 @@ public:
 
 }  // namespace
 
-void PrecisionPulsePort::send() const {
+std::unique_ptr<QEvent> PrecisionPulsePort::makeMessage() const { return std::make_unique<PrecisionPulseEvent>(taskId_); }
+
+void PrecisionPulsePort::post(std::unique_ptr<QEvent> message) const {
     // High priority puts a pulse ahead of ordinary posted events that are already waiting.
-    QCoreApplication::postEvent(receiver_, new PrecisionPulseEvent(taskId_), Qt::HighEventPriority);
+    QCoreApplication::postEvent(receiver_, message.release(), Qt::HighEventPriority);
 }
 
 std::optional<std::uint64_t> PrecisionPulsePort::taskIdOf(const QEvent& event) {

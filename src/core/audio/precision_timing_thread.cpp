@@ -26,21 +26,24 @@ PrecisionTimingThread::~PrecisionTimingThread() {
 }
 
 void PrecisionTimingThread::add(std::uint64_t id, Clock::time_point deadline, PrecisionPulsePort port) {
+    auto message = port.makeMessage();
     {
         std::lock_guard lock(mutex_);
         const auto at = std::upper_bound(queue_.begin(), queue_.end(), deadline,
                                          [](Clock::time_point d, const Entry& e) { return d < e.deadline; });
-        queue_.insert(at, Entry{id, deadline, port});
+        queue_.insert(at, Entry{id, deadline, port, std::move(message)});
         changes_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_one();
 }
 
 void PrecisionTimingThread::remove(std::uint64_t id) {
+    std::unique_ptr<QEvent> unsent;  // deleted outside the lock
     {
         std::lock_guard lock(mutex_);
         const auto at = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
         if (at == queue_.end()) return;
+        unsent = std::move(at->message);
         queue_.erase(at);
         changes_.fetch_add(1, std::memory_order_release);
     }
@@ -58,9 +61,10 @@ void PrecisionTimingThread::run() {
         const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (remaining <= std::chrono::microseconds::zero()) {
             const PrecisionPulsePort port = queue_.front().port;
+            auto message = std::move(queue_.front().message);
             queue_.erase(queue_.begin());
             lock.unlock();
-            port.send();
+            port.post(std::move(message));
             lock.lock();
         } else if (remaining > kSleepAbove) {
             // Whole milliseconds, truncated, so the sleep ends about 1 ms before the deadline.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,8 +19,8 @@ namespace orvanta {
 //   more than 2,000 us left: sleep until about 1 ms before it (woken early by add, remove or stop);
 //   more than 200 us left:   yield the processor once and look again;
 //   otherwise:                spin.
-// add and remove may be called from any thread; the destructor stops and joins the thread, and no
-// port is sent after it returns.
+// add, remove and the destructor are called on the UI thread (add makes the entry's message there);
+// the destructor stops and joins the thread, and nothing is posted after it returns.
 class PrecisionTimingThread {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,6 +39,7 @@ private:
         std::uint64_t id;
         Clock::time_point deadline;
         PrecisionPulsePort port;
+        std::unique_ptr<QEvent> message;
     };
 
     void run();

@@ -1,0 +1,237 @@
+// When does the click engine ask for each click, against the grid it should keep?
+//
+// A recording click output stores the monotonic time and the kind of every call. The expected time of
+// pulse k is the time of pulse 0 plus the sum of the rounded intervals of pulses 0..k-1, computed here
+// from the configurations on their own. Per scenario it prints the median, p99 and max of |error|, the
+// last error (drift), also in samples at 44,100 Hz, and the CPU use of the threads other than the UI
+// thread (the timing thread). It fails only when a click is missing, extra or of the wrong kind.
+//
+// Usage: orvanta_bench_click_timing [--seconds N]   (N shortens every scenario; fractions allowed)
+// With CLICK_TIMING_TRACE=1 in the environment, every pulse's error is printed to standard error.
+
+#include "core/audio/metronome_click_engine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvanta;
+using Clock = std::chrono::steady_clock;
+using Config = MetronomeClickEngineConfig;
+
+constexpr double kSamplesPerMs = 44.1;
+
+struct Call {
+    Clock::time_point at;
+    char kind;
+};
+
+class RecordingOutput final : public MetronomeClickOutput {
+public:
+    explicit RecordingOutput(std::size_t capacity) { calls.reserve(capacity); }
+    void playHighBeat() override { calls.push_back({Clock::now(), 'H'}); }
+    void playNormalBeat() override { calls.push_back({Clock::now(), 'N'}); }
+    void playLowBeat() override { calls.push_back({Clock::now(), 'L'}); }
+    void playSubdivisionPulse() override { calls.push_back({Clock::now(), 'S'}); }
+    std::vector<Call> calls;
+};
+
+struct ExpectedPulse {
+    long long dueMicros;
+    char kind;  // '-' for a muted beat's first pulse, which makes no call
+};
+
+// The grid, walked bar by bar from the configurations alone.
+std::vector<ExpectedPulse> expectedPulses(const std::vector<Config>& bars, bool repeatLast, long long untilMicros) {
+    std::vector<ExpectedPulse> pulses;
+    long long due = 0;
+    for (std::size_t bar = 0; due < untilMicros && (repeatLast || bar < bars.size()); ++bar) {
+        const Config& c = bars[std::min(bar, bars.size() - 1)];
+        const int perBeat = static_cast<int>(c.subdivision) + 1;
+        const long long interval = std::llround(60.0 / c.bpm * (4.0 / c.beatUnit) / perBeat * 1e6);
+        for (int beat = 0; beat < c.beatsPerBar && due < untilMicros; ++beat) {
+            const AccentLevel accent = beat < static_cast<int>(c.accents.size()) ? c.accents[beat] : AccentLevel::normal;
+            for (int pulse = 0; pulse < perBeat && due < untilMicros; ++pulse) {
+                char kind = 'S';
+                if (pulse == 0) {
+                    kind = accent == AccentLevel::high ? 'H' : accent == AccentLevel::low ? 'L' : accent == AccentLevel::mute ? '-' : 'N';
+                }
+                pulses.push_back({due, kind});
+                due += interval;
+            }
+        }
+    }
+    return pulses;
+}
+
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void busyFor(std::chrono::milliseconds duration) {
+    const auto until = Clock::now() + duration;
+    while (Clock::now() < until) {
+    }
+}
+
+struct Scenario {
+    std::string name;
+    std::vector<Config> bars;  // one element: that configuration for the whole run
+    bool repeatLast = true;    // false: play the list once
+    double seconds = 0;
+    bool loadUiThread = false;
+};
+
+double percentile(std::vector<double> sorted, double p) {
+    if (sorted.empty()) return 0;
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+void printMs(const std::string& name, double ms) {
+    std::printf("metric %s %.4f ms\n", name.c_str(), ms);
+    std::printf("metric %s_samples %.2f samples\n", name.c_str(), ms * kSamplesPerMs);
+}
+
+// Runs one scenario; false when the clicks are not exactly the expected ones.
+bool run(const Scenario& scenario, double secondsCap) {
+    const double seconds = secondsCap > 0 ? std::min(secondsCap, scenario.seconds) : scenario.seconds;
+    const auto expected = expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
+    std::string expectedKinds;
+    std::vector<long long> expectedDue;
+    for (const auto& p : expected) {
+        if (p.kind == '-') continue;
+        expectedKinds.push_back(p.kind);
+        expectedDue.push_back(p.dueMicros);
+    }
+
+    const auto output = std::make_shared<RecordingOutput>(expected.size() + 16);
+    MetronomeClickEngine engine(output);
+    QEventLoop loop;
+    std::size_t ticks = 0;
+    std::optional<Clock::time_point> stallEnd;
+
+    QTimer load;
+    load.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&load, &QTimer::timeout, [] { busyFor(std::chrono::milliseconds(6)); });
+    if (scenario.loadUiThread) load.start(16);
+
+    const auto onTick = [&](const MetronomeBeatTick&) {
+        ++ticks;
+        if (ticks == expected.size()) {
+            engine.stop();
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);  // watch for a click after the stop
+            return;
+        }
+        // One 30 ms stall of the UI thread, beginning 15 ms before a pulse is due.
+        if (scenario.loadUiThread && ticks == expected.size() / 2 && expected.size() >= 6) {
+            const long long untilNext = expected[ticks].dueMicros - expected[ticks - 1].dueMicros;
+            if (untilNext > 20'000) {
+                QTimer::singleShot(std::chrono::milliseconds(untilNext / 1000 - 15), Qt::PreciseTimer, [&] {
+                    busyFor(std::chrono::milliseconds(30));
+                    stallEnd = Clock::now();
+                });
+            }
+        }
+    };
+
+    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer wall;
+    wall.start();
+    std::optional<std::vector<Config>> sequence;
+    if (scenario.bars.size() > 1) sequence = scenario.bars;
+    engine.start(scenario.bars.front(), {.configSequence = sequence, .onTick = onTick});
+    if (engine.isRunning()) loop.exec();
+    load.stop();
+    const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    const double otherThreadsCpu =
+        cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+
+    std::string kinds;
+    for (const auto& call : output->calls) kinds.push_back(call.kind);
+    const std::string& n = scenario.name;
+    std::printf("metric %s_pulses %zu count\n", n.c_str(), expected.size());
+    std::printf("metric %s_clicks %zu count\n", n.c_str(), output->calls.size());
+    if (kinds != expectedKinds || ticks != expected.size()) {
+        std::fprintf(stderr, "%s: expected %zu clicks and %zu ticks, got %zu clicks and %zu ticks%s\n", n.c_str(),
+                     expectedKinds.size(), expected.size(), kinds.size(), ticks,
+                     kinds.size() == expectedKinds.size() ? " of the wrong kinds" : "");
+        return false;
+    }
+
+    std::vector<double> absErrors;
+    double lastError = 0;
+    std::optional<double> afterStallError;
+    int seenAfterStall = 0;
+    const auto t0 = output->calls.front().at;
+    for (std::size_t k = 0; k < output->calls.size(); ++k) {
+        const double actualMs = std::chrono::duration<double, std::milli>(output->calls[k].at - t0).count();
+        const double error = actualMs - static_cast<double>(expectedDue[k]) / 1000.0;
+        absErrors.push_back(std::abs(error));
+        if (std::getenv("CLICK_TIMING_TRACE")) std::fprintf(stderr, "%s %zu %.3f\n", n.c_str(), k, error);
+        lastError = error;
+        if (stallEnd && output->calls[k].at >= *stallEnd && ++seenAfterStall == 2) afterStallError = error;
+    }
+    std::sort(absErrors.begin(), absErrors.end());
+    printMs(n + "_median_error", percentile(absErrors, 0.5));
+    printMs(n + "_p99_error", percentile(absErrors, 0.99));
+    printMs(n + "_max_error", absErrors.back());
+    printMs(n + "_last_error", lastError);
+    if (afterStallError) printMs(n + "_second_pulse_after_stall_error", *afterStallError);
+    std::printf("metric %s_timing_thread_cpu %.2f percent\n", n.c_str(), 100.0 * otherThreadsCpu / wallSeconds);
+    return true;
+}
+
+// 64 bars mixing tempos 60..240, meters 3/4, 7/8, 5/16 and 4/4, subdivisions one to four, muted beats.
+std::vector<Config> mixedSequence() {
+    const std::vector<std::pair<int, int>> meters{{3, 4}, {7, 8}, {5, 16}, {4, 4}};
+    std::vector<Config> bars;
+    for (int i = 0; i < 64; ++i) {
+        const auto [beats, unit] = meters[i % meters.size()];
+        std::vector<AccentLevel> accents{AccentLevel::high, AccentLevel::normal, AccentLevel::low};
+        if (i % 3 == 1) accents.push_back(AccentLevel::mute);
+        bars.push_back({60 + (i * 37) % 181, beats, unit, static_cast<Subdivision>(i % 4), accents});
+    }
+    return bars;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    double secondsCap = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {
+            secondsCap = std::atof(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--seconds N]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    const Config plain{120, 4, 4, Subdivision::one, {AccentLevel::high}};
+    const std::vector<Scenario> scenarios{
+        {"steady_120bpm", {plain}, true, 300},
+        {"fastest_320bpm_32nd_x8", {{320, 4, 32, Subdivision::eight, {AccentLevel::high}}}, true, 30},
+        {"mixed_sequence_64_bars", mixedSequence(), false, 1e9},
+        {"steady_120bpm_busy_ui", {plain}, true, 300, true},
+    };
+    bool allRight = true;
+    for (const auto& scenario : scenarios) allRight = run(scenario, secondsCap) && allRight;
+    return allRight ? 0 : 1;
+}
