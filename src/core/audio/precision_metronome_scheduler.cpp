@@ -5,6 +5,7 @@
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 
+#include <QFutureWatcher>
 #include <QTimerEvent>
 
 #include <unordered_map>
@@ -211,16 +212,14 @@ std::shared_ptr<MetronomeScheduledTask> PrecisionMetronomeScheduler::schedule(st
     if (spawned.isFinished()) {
         handleSpawnResult(task, spawned);
     } else {
-        // The continuation holds the task, so a worker that arrives after a cancel is still stopped.
-        spawned
-            .then(hub_.get(),
-                  [this, task](QFuture<std::shared_ptr<PrecisionScheduleWorker>> done) {
-                      handleSpawnResult(task, done);
-                  })
-            .onCanceled(hub_.get(), [this, task] {
-                handleSpawnFailure(task, QStringLiteral("Isolate spawn failed asynchronously."), asyncFailureLog_,
-                                   std::make_exception_ptr(StateError(QStringLiteral("Worker start was cancelled."))));
-            });
+        // The watcher belongs to the hub, so nothing is called back once the scheduler is gone; it holds
+        // the task, so a worker that arrives after a cancel is still stopped.
+        auto* watcher = new QFutureWatcher<std::shared_ptr<PrecisionScheduleWorker>>(hub_.get());
+        QObject::connect(watcher, &QFutureWatcherBase::finished, hub_.get(), [this, task, watcher] {
+            watcher->deleteLater();
+            handleSpawnResult(task, watcher->future());
+        });
+        watcher->setFuture(spawned);
     }
     return task;
 }

@@ -263,6 +263,22 @@ TEST(PrecisionMetronomeSchedulerSpawner, WorkerMessageRunsTheCallbackAtMostOnce)
     EXPECT_EQ(worker->stops, 0);  // a worker that delivered is not stopped
 }
 
+TEST(PrecisionMetronomeSchedulerSpawner, WorkerArrivingAfterTheSchedulerIsGoneChangesNothing) {
+    PendingSpawner spawner;
+    int runs = 0;
+    {
+        PrecisionMetronomeScheduler scheduler(spawner.spawner());
+        scheduler.schedule([&] { ++runs; }, 0us);
+        scheduler.schedule([&] { ++runs; }, 0us);
+    }
+    spawner.spawns[0].promise->addResult(std::make_shared<FakeWorker>());
+    spawner.spawns[0].promise->finish();
+    spawner.spawns[1].promise->setException(std::make_exception_ptr(IoError(QStringLiteral("late"))));
+    spawner.spawns[1].promise->finish();
+    runLoopFor(10ms);
+    EXPECT_EQ(runs, 0);
+}
+
 TEST(PrecisionMetronomeSchedulerSpawner, CancelStopsAKnownWorkerAtOnce) {
     PendingSpawner spawner;
     PrecisionMetronomeScheduler scheduler(spawner.spawner());
