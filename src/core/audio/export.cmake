@@ -1,0 +1,14 @@
+# Offline export to MP3: source resolver, renderer and augmenters, WAV writing,
+# ffmpeg transcoding, the export engine and saving the result.
+orvanta_library(orvanta_export
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/export_cancellation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_audio_clip_utils.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/offline_pcm_audio_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/click_track_export_augmenter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/linked_audio_export_augmenter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_wave_file_writer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_helpers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_ffmpeg_audio_export_client.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_audio_export_transcoder.cpp
+  DEPS orvanta_domain orvanta_tempo orvanta_files orvanta_base Qt6::Core Qt6::Concurrent QCoro6::Core)

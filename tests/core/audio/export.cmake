@@ -1,0 +1,6 @@
+# Tests of the offline export (orvanta_export).
+orvanta_test(orvanta_export_test
+  SOURCES
+    export/fake_ffmpeg.cpp
+    export/ffmpeg_transcoder_test.cpp
+  DEPS orvanta_export)
