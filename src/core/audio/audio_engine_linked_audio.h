@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/audio/i_audio_engine.h"
+#include "core/errors/orvanta_error.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace orvanta {
+
+// The audio engine's file sources: users' audio files for custom cues and backing audio. The engine
+// calls these only while its output runs (it answers the not-running cases itself), calls stopAll()
+// from its stop and forget() when it is disposed, so that no file source, pending load or prepared
+// playback outlives an engine life.
+class AudioEngineLinkedAudio {
+public:
+    virtual ~AudioEngineLinkedAudio() = default;
+    virtual QCoro::Task<void> preload(QString path) = 0;
+    virtual QCoro::Task<void> play(QString path, std::chrono::microseconds offset, double volume,
+                                   std::optional<AudioClockTime> startAt) = 0;
+    virtual QCoro::Task<PreparedLinkedAudioHandle> prepare(QString path, std::chrono::microseconds offset,
+                                                           double volume) = 0;
+    virtual QCoro::Task<void> playPrepared(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> startAt) = 0;
+    virtual QCoro::Task<void> release(PreparedLinkedAudioHandle handle) = 0;
+    // Stops every voice of every file source and forgets every prepared playback.
+    virtual QCoro::Task<void> stopAll() = 0;
+    virtual void forget() = 0;
+};
+
+// Until file playback is built in: every play or load fails with a clear error, stopping does nothing.
+class UnavailableLinkedAudio final : public AudioEngineLinkedAudio {
+public:
+    QCoro::Task<void> preload(QString) override { unavailable(); co_return; }
+    QCoro::Task<void> play(QString, std::chrono::microseconds, double, std::optional<AudioClockTime>) override {
+        unavailable();
+        co_return;
+    }
+    QCoro::Task<PreparedLinkedAudioHandle> prepare(QString, std::chrono::microseconds, double) override {
+        unavailable();
+        co_return {};
+    }
+    QCoro::Task<void> playPrepared(PreparedLinkedAudioHandle, std::optional<AudioClockTime>) override {
+        unavailable();
+        co_return;
+    }
+    QCoro::Task<void> release(PreparedLinkedAudioHandle) override { co_return; }
+    QCoro::Task<void> stopAll() override { co_return; }
+    void forget() override {}
+
+private:
+    [[noreturn]] static void unavailable() {
+        throw UnimplementedError(QStringLiteral("Audio file playback is not available in this build."));
+    }
+};
+
+}  // namespace orvanta

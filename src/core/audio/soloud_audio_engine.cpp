@@ -1,0 +1,290 @@
+#include "core/audio/soloud_audio_engine.h"
+
+#include "core/audio/audio_cue_tone_library.h"
+#include "core/audio/click_sound_set_assets.h"
+#include "core/audio/native_soloud_client.h"
+#include "core/audio/system_audio_playback_session.h"
+#include "core/errors/orvanta_error.h"
+#include "core/logging/logger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta {
+namespace {
+
+const Logger log(QStringLiteral("SoLoudAudioEngine"));
+
+// 0..1; a NaN volume is silence rather than a NaN in every mixed sample.
+double clampVolume(double volume) {
+    if (std::isnan(volume)) return 0.0;
+    return std::clamp(volume, 0.0, 1.0);
+}
+
+ClickSoundVariant variantForAccent(AccentLevel accent) {
+    switch (accent) {
+        case AccentLevel::high: return ClickSoundVariant::accentHigh;
+        case AccentLevel::normal: return ClickSoundVariant::normal;
+        case AccentLevel::low: return ClickSoundVariant::accentLow;
+        case AccentLevel::mute: break;
+    }
+    throw StateError(QStringLiteral("Muted accents should not be played."));
+}
+
+StateError clickSoundSetNotLoaded(ClickSoundSet set) {
+    return StateError(QStringLiteral("Click sound set %1 is not loaded.").arg(enumText(set)));
+}
+
+StateError notInitialized() {
+    return StateError(QStringLiteral("Audio engine is not initialized."));
+}
+
+template <typename E>
+std::size_t indexOf(E value) {
+    return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+SoLoudAudioEngine::SoLoudAudioEngine(std::shared_ptr<AudioPlaybackSession> session,
+                                     std::shared_ptr<SoLoudClient> client, Companions companions)
+    : session_(session ? std::move(session) : std::make_shared<SystemAudioPlaybackSession>()),
+      client_(client ? std::move(client) : std::make_shared<NativeSoLoudClient>()),
+      voicePrompts_(companions.voicePrompts ? std::move(companions.voicePrompts)
+                                            : std::make_unique<UnavailableVoicePrompts>()),
+      linkedAudio_(companions.linkedAudio ? std::move(companions.linkedAudio)
+                                          : std::make_unique<UnavailableLinkedAudio>()) {}
+
+SoLoudAudioEngine::~SoLoudAudioEngine() = default;
+
+bool SoLoudAudioEngine::isInitialized() const {
+    return client_->isInitialized();
+}
+
+AudioClockTime SoLoudAudioEngine::audioClockNow() const {
+    return client_->clockTime();
+}
+
+void SoLoudAudioEngine::applyVolumeAndLimiter() {
+    client_->setGlobalVolume(masterVolume_);
+    client_->setLimiter(AudioLimiterSettings{});
+}
+
+QCoro::Task<void> SoLoudAudioEngine::initialize() {
+    auto hold = co_await lifecycle_.acquire();
+    if (client_->isInitialized()) {
+        applyVolumeAndLimiter();
+        co_return;
+    }
+    co_await session_->configureForPlayback();
+    co_await session_->activate();
+    co_await client_->init(AudioEngineConfig{});
+    applyVolumeAndLimiter();
+    for (const ClickSoundSet set : enumValues<ClickSoundSet>()) co_await loadClickSoundSet(set);
+    co_await loadCueSources();
+}
+
+void SoLoudAudioEngine::releaseSources(const SoLoudSourceHandle* first, std::size_t count) {
+    if (!client_->isInitialized()) return;  // shutting the player down freed them already
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i].id != 0) client_->releaseSource(first[i]);
+}
+
+QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
+    if (!client_->isInitialized() || clickSets_[indexOf(set)]) co_return;
+    const std::uint64_t life = life_;
+    const ClickSoundSetAssets assets = ClickSoundSetAssets::forSoundSet(set);
+    ClickKitSources sources{};
+    for (const ClickSoundVariant variant : enumValues<ClickSoundVariant>()) {
+        SoLoudSourceHandle source;
+        try {
+            source = co_await client_->loadAsset(assets.pathFor(variant));
+        } catch (...) {
+            if (life == life_) releaseSources(sources.data(), sources.size());
+            throw;
+        }
+        if (life != life_) co_return;  // disposed meanwhile: this life's player is gone
+        sources[indexOf(variant)] = source;
+    }
+    if (clickSets_[indexOf(set)]) {
+        // Another load of the same set finished first; it may be playing already, so it stays.
+        releaseSources(sources.data(), sources.size());
+        co_return;
+    }
+    clickSets_[indexOf(set)] = sources;
+}
+
+QCoro::Task<void> SoLoudAudioEngine::loadCueSources() {
+    const std::uint64_t life = life_;
+    for (const AudioCueType type : enumValues<AudioCueType>()) {
+        const std::optional<AudioCueToneSpec> spec = AudioCueToneLibrary::specFor(type);
+        if (!spec || cueSources_[indexOf(type)]) continue;
+        const SoLoudSourceHandle source =
+            co_await client_->loadBytes(spec->assetKey, AudioCueToneLibrary::buildWaveFile(*spec));
+        if (life != life_) co_return;
+        if (cueSources_[indexOf(type)]) {
+            releaseSources(&source, 1);
+            continue;
+        }
+        cueSources_[indexOf(type)] = source;
+    }
+}
+
+void SoLoudAudioEngine::selectClickSoundSet(ClickSoundSet set) {
+    if (!client_->isInitialized()) return;
+    if (!clickSets_[indexOf(set)]) throw clickSoundSetNotLoaded(set);
+    currentSet_ = set;
+}
+
+void SoLoudAudioEngine::setMasterVolume(double volume) {
+    masterVolume_ = clampVolume(volume);
+    if (client_->isInitialized()) client_->setGlobalVolume(masterVolume_);
+}
+
+void SoLoudAudioEngine::setClickChannelVolume(ClickSoundVariant variant, double volume) {
+    clickChannelVolumes_ = clickChannelVolumes_.copyWithVolume(variant, clampVolume(volume));
+}
+
+const SoLoudAudioEngine::ClickKitSources* SoLoudAudioEngine::currentKit() const {
+    const auto& kit = clickSets_[indexOf(currentSet_)];
+    return kit ? &*kit : nullptr;
+}
+
+void SoLoudAudioEngine::playClick(AccentLevel accent, std::optional<AudioClockTime> startAt) {
+    if (!client_->isInitialized() || accent == AccentLevel::mute) return;
+    const ClickKitSources* kit = currentKit();
+    if (!kit) throw clickSoundSetNotLoaded(currentSet_);
+    const ClickSoundVariant variant = variantForAccent(accent);
+    const double volume = clickChannelVolumes_.volumeFor(variant);
+    if (volume == 0.0) return;
+    const SoLoudSourceHandle source = (*kit)[indexOf(variant)];
+    if (source.id == 0)
+        throw StateError(QStringLiteral("Variant %1 is not loaded for sound set %2.")
+                             .arg(enumText(variant), enumText(currentSet_)));
+    try {
+        client_->play(source, volume, SoLoudPlayOptions{.paused = false, .at = startAt});
+    } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Failed to play click."), error);
+    }
+}
+
+void SoLoudAudioEngine::playSubdivisionClick(std::optional<AudioClockTime> startAt) {
+    if (!client_->isInitialized()) return;
+    const ClickKitSources* kit = currentKit();
+    if (!kit) return;
+    const double volume = clickChannelVolumes_.volumeFor(ClickSoundVariant::subdivision);
+    if (volume == 0.0) return;
+    const SoLoudSourceHandle source = (*kit)[indexOf(ClickSoundVariant::subdivision)];
+    if (source.id == 0) return;
+    try {
+        client_->play(source, volume, SoLoudPlayOptions{.paused = false, .at = startAt});
+    } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Failed to play subdivision click."), error);
+    }
+}
+
+QCoro::Task<void> SoLoudAudioEngine::playCue(AudioCue cue, std::optional<AudioClockTime> startAt) {
+    if (!client_->isInitialized()) co_return;
+    const double volume = clampVolume(cue.volumePercent / 100.0);
+    switch (cue.type) {
+        case AudioCueType::voice: {
+            if (!cue.voiceText || cue.voiceText->trimmed().isEmpty())
+                throw ArgumentError(QStringLiteral("cue.voiceText"), QStringLiteral("voice cues require non-empty text"),
+                                    cue.voiceText.value_or(QStringLiteral("null")));
+            co_await speakCue(*cue.voiceText, cue.voiceIdentifier);
+            co_return;
+        }
+        case AudioCueType::customFile: {
+            if (!cue.customFilePath || cue.customFilePath->isEmpty())
+                throw ArgumentError(QStringLiteral("cue.customFilePath"),
+                                    QStringLiteral("custom file cues require a file path"),
+                                    cue.customFilePath.value_or(QStringLiteral("null")));
+            co_await playLinkedAudio(*cue.customFilePath, std::chrono::microseconds(0), volume, startAt);
+            co_return;
+        }
+        default: break;
+    }
+    const auto& source = cueSources_[indexOf(cue.type)];
+    if (!source)
+        throw UnimplementedError(QStringLiteral("No tone is loaded for cue type %1.").arg(enumText(cue.type)));
+    client_->play(*source, volume, SoLoudPlayOptions{.paused = false, .at = startAt});
+}
+
+QCoro::Task<void> SoLoudAudioEngine::stop() {
+    if (!client_->isInitialized()) co_return;
+    // Every stop request is handed over before the first is awaited, so they all take effect on the
+    // same output buffer.
+    std::vector<QCoro::Task<void>> stops;
+    for (const auto& kit : clickSets_)
+        if (kit)
+            for (const SoLoudSourceHandle source : *kit) stops.push_back(client_->stopSourceVoices(source));
+    for (const auto& source : cueSources_)
+        if (source) stops.push_back(client_->stopSourceVoices(*source));
+    QCoro::Task<void> fileStops = linkedAudio_->stopAll();
+    for (auto& pending : stops) co_await std::move(pending);
+    co_await std::move(fileStops);
+    co_await voicePrompts_->stopSpeaking();
+}
+
+QCoro::Task<void> SoLoudAudioEngine::dispose() {
+    auto hold = co_await lifecycle_.acquire();
+    co_await voicePrompts_->stopSpeaking();
+    if (client_->isInitialized()) {
+        clickSets_ = {};
+        cueSources_ = {};
+        linkedAudio_->forget();
+        voicePrompts_->forget();
+        client_->deinit();
+    }
+    ++life_;
+    session_->setOnInterruption({});
+    co_await session_->deactivate();
+}
+
+bool SoLoudAudioEngine::isClickSoundSetLoaded(ClickSoundSet set) const {
+    return clickSets_[indexOf(set)].has_value();
+}
+
+bool SoLoudAudioEngine::hasCueSource(AudioCueType type) const {
+    return cueSources_[indexOf(type)].has_value();
+}
+
+QCoro::Task<void> SoLoudAudioEngine::speakCue(QString text, std::optional<QString> voiceIdentifier) {
+    if (!client_->isInitialized()) throw notInitialized();
+    co_await voicePrompts_->speakCue(std::move(text), std::move(voiceIdentifier));
+}
+
+QCoro::Task<std::vector<TextToSpeechVoice>> SoLoudAudioEngine::getAvailableVoices() {
+    if (!client_->isInitialized()) co_return {};
+    co_return co_await voicePrompts_->getAvailableVoices();
+}
+
+QCoro::Task<void> SoLoudAudioEngine::preloadLinkedAudio(QString path) {
+    if (!client_->isInitialized()) co_return;
+    co_await linkedAudio_->preload(std::move(path));
+}
+
+QCoro::Task<void> SoLoudAudioEngine::playLinkedAudio(QString path, std::chrono::microseconds offset, double volume,
+                                                     std::optional<AudioClockTime> startAt) {
+    if (!client_->isInitialized()) co_return;
+    co_await linkedAudio_->play(std::move(path), std::max(offset, std::chrono::microseconds(0)), clampVolume(volume),
+                                startAt);
+}
+
+QCoro::Task<PreparedLinkedAudioHandle> SoLoudAudioEngine::prepareLinkedAudioPlayback(
+    QString path, std::chrono::microseconds offset, double volume) {
+    if (!client_->isInitialized()) throw notInitialized();
+    co_return co_await linkedAudio_->prepare(std::move(path), std::max(offset, std::chrono::microseconds(0)),
+                                             clampVolume(volume));
+}
+
+QCoro::Task<void> SoLoudAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                                             std::optional<AudioClockTime> startAt) {
+    co_await linkedAudio_->playPrepared(std::move(handle), startAt);
+}
+
+QCoro::Task<void> SoLoudAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
+    co_await linkedAudio_->release(std::move(handle));
+}
+
+}  // namespace orvanta
