@@ -1,5 +1,9 @@
 orvanta_test(orvanta_decoding_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/decoding/audio_fixtures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decoding/wav_bytes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/decoding/audio_file_decoder_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decoding/wave_file_decoder_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decoding/audio_duration_reader_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decoding/linked_audio_clip_loader_test.cpp
   DEPS orvanta_decoding PkgConfig::SNDFILE)
