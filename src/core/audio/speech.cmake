@@ -5,3 +5,6 @@ orvanta_library(orvanta_speech
     espeak_synthesizer.cpp
     text_to_speech_client.cpp
   DEPS orvanta_base PkgConfig::ESPEAK_NG PkgConfig::SOXR Qt6::Core Qt6::Concurrent QCoro6::Core)
+
+# The engine's voice prompts over the text-to-speech client.
+target_sources(orvanta_speech PRIVATE text_to_speech_voice_prompts.cpp)
