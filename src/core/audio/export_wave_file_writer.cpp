@@ -1,6 +1,8 @@
 #include "core/audio/export_wave_file_writer.h"
 
+#include "core/audio/wave_file_encoder.h"
 #include "core/errors/orvanta_error.h"
+#include "core/files/regular_file.h"
 
 #include <QFile>
 
@@ -45,17 +47,19 @@ std::array<char, 44> header(int channelCount, std::uint32_t dataBytes) {
 
 std::int16_t toPcm16(float sample) {
     if (std::isnan(sample))
-        throw ArgumentError(QStringLiteral("samples"), QStringLiteral("Rendered audio samples must be numbers."),
-                            QStringLiteral("NaN"));
-    const double v = std::clamp(static_cast<double>(sample), -1.0, 1.0);
-    if (v == -1.0) return -32768;
-    return static_cast<std::int16_t>(std::lround(v * 32767.0));
+        throw UnimplementedError(QStringLiteral("A rendered audio sample is not a number and cannot be written as PCM."));
+    return WaveFileEncoder::toPcm16(sample);
+}
+
+// Only a regular file that we were writing is removed, never a device or a pipe.
+void removePartial(const QString& path) {
+    if (isRegularFile(path)) QFile::remove(path);
 }
 
 [[noreturn]] void failWrite(QFile& file, const QString& path) {
     const QString reason = file.errorString();
     file.close();
-    QFile::remove(path);
+    removePartial(path);
     throw IoError(QStringLiteral("Failed to write WAV file %1: %2").arg(path, reason));
 }
 
@@ -101,7 +105,7 @@ std::uint64_t ExportWaveFileWriter::write(const QString& path, int channelCount,
         throw;
     } catch (...) {
         file.close();
-        QFile::remove(path);
+        removePartial(path);
         throw;
     }
     if (!file.flush()) failWrite(file, path);

@@ -11,7 +11,8 @@
 namespace orvanta {
 
 // Writes interleaved float samples as a 16-bit PCM WAV file at 44,100 Hz, block by block,
-// with the same bytes as WaveFileEncoder::encode but without a whole-file byte buffer.
+// with the same bytes as WaveFileEncoder::encode (and its sample conversion) but without a
+// whole-file byte buffer, so an hour of audio needs no extra 635 MB.
 // Every write, the flush and the close are checked; a failure throws IoError with the file
 // system's message and removes the partial file. Runs on a worker thread.
 class ExportWaveFileWriter {

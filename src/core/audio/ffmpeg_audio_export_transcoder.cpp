@@ -5,6 +5,7 @@
 #include "core/audio/export_worker.h"
 #include "core/audio/ffmpeg_helpers.h"
 #include "core/errors/orvanta_error.h"
+#include "core/files/regular_file.h"
 #include "core/logging/logger.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::run(RenderedAudioBuffer buffer, Q
         QString mp3Path;
         bool removeMp3 = false;
         ~Cleanup() {
-            if (removeMp3) QFile::remove(mp3Path);
+            if (removeMp3 && isRegularFile(mp3Path)) QFile::remove(mp3Path);
             folder.remove();
         }
     } cleanup{folder, mp3Path};

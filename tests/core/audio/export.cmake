@@ -3,4 +3,6 @@ orvanta_test(orvanta_export_test
   SOURCES
     export/fake_ffmpeg.cpp
     export/ffmpeg_transcoder_test.cpp
+    export/export_fakes.cpp
+    export/export_render_test.cpp
   DEPS orvanta_export)
