@@ -18,6 +18,8 @@
 
 namespace orvanta {
 
+class PresetDao;
+class SetlistDao;
 class SongDao;
 
 // The system's one SQLite database ("orvanta.sqlite"): 14 tables at schema version 4, upgraded from
@@ -59,7 +61,8 @@ public:
     AppDatabase& operator=(const AppDatabase&) = delete;
 
     SongDao& songDao();
-    // Setlist and preset data-access objects are added beside songDao().
+    SetlistDao& setlistDao();
+    PresetDao& presetDao();
 
     // Runs job(session) on the worker; the future carries its result or its error. After close()
     // the future fails with StateError "Database is closed.".
@@ -95,6 +98,8 @@ private:
 
     std::shared_ptr<DatabaseCore> core_;
     std::unique_ptr<SongDao> songDao_;
+    std::unique_ptr<SetlistDao> setlistDao_;
+    std::unique_ptr<PresetDao> presetDao_;
 };
 
 template <typename Fn>

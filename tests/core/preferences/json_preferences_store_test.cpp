@@ -26,7 +26,7 @@ TEST(JsonPreferencesStore, KeepsEachValuesTypeAcrossARestart) {
         store->setString(QStringLiteral("name"), QStringLiteral("Grüße"));
         store->setString(QStringLiteral("gone"), QStringLiteral("x"));
         store->remove(QStringLiteral("gone"));
-        testing::awaitTask(store->save());
+        testing::awaitResult(store->save());
     }
     auto store = folder.store();
     EXPECT_EQ(store->getInt(QStringLiteral("count")), 120);
@@ -64,7 +64,7 @@ TEST(JsonPreferencesStore, AnUnreadableFileFailsEveryReadAndIsMovedAsideByTheNex
         EXPECT_THROW(store->getInt(QStringLiteral("a")), FormatError);
 
         store->setInt(QStringLiteral("a"), 7);
-        testing::awaitTask(store->save());
+        testing::awaitResult(store->save());
         const auto aside = QDir(folder.path()).entryList({QStringLiteral("preferences.json.unreadable-*")});
         ASSERT_EQ(aside.size(), 1);
         QFile old(QDir(folder.path()).filePath(aside.front()));
@@ -82,7 +82,7 @@ TEST(JsonPreferencesStore, SavesInQuickSuccessionAllCompleteAndTheNewestStateWin
         store->setInt(QStringLiteral("volume"), value);
         saves.push_back(store->save());
     }
-    for (auto& save : saves) testing::awaitTask(std::move(save));
+    for (auto& save : saves) testing::awaitResult(std::move(save));
     EXPECT_EQ(folder.store()->getInt(QStringLiteral("volume")), 20);
 }
 
@@ -95,7 +95,7 @@ TEST(JsonPreferencesStore, AFailedWriteFailsTheSaveAndKeepsTheValuesForTheNextOn
     }
     JsonPreferencesStore store(blocked);
     store.setInt(QStringLiteral("a"), 1);
-    EXPECT_THROW(testing::awaitTask(store.save()), IoError);
+    EXPECT_THROW(testing::awaitResult(store.save()), IoError);
     EXPECT_EQ(store.getInt(QStringLiteral("a")), 1);
 }
 
