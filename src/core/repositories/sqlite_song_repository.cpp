@@ -1,0 +1,42 @@
+#include "core/repositories/sqlite_song_repository.h"
+
+#include "core/db/song_dao.h"
+#include "core/errors/orvanta_error.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace orvanta {
+
+QCoro::Task<Song> SqliteSongRepository::loadSong(QString id) {
+    auto song = co_await dao_.getSongById(id);
+    if (!song) throw StateError(QStringLiteral("Song not found: ") + id);
+    co_return std::move(*song);
+}
+
+QCoro::Task<std::optional<Song>> SqliteSongRepository::getSongById(QString id) {
+    co_return co_await dao_.getSongById(std::move(id));
+}
+
+QCoro::Task<std::vector<Song>> SqliteSongRepository::getAllSongs() { co_return co_await dao_.getAllSongs(); }
+
+Stream<std::vector<Song>> SqliteSongRepository::watchAllSongs() { return dao_.watchAllSongs(); }
+
+Stream<std::optional<Song>> SqliteSongRepository::watchSongById(QString id) { return dao_.watchSongById(std::move(id)); }
+
+QCoro::Task<void> SqliteSongRepository::saveSong(Song song) {
+    // Checked before any database work: a refused song writes nothing and wakes no watcher.
+    validator_.validate(song);
+    co_await dao_.saveSong(std::move(song));
+}
+
+QCoro::Task<void> SqliteSongRepository::deleteSong(QString id) { co_await dao_.deleteSong(std::move(id)); }
+
+QCoro::Task<void> SqliteSongRepository::regenerateBeatmap(QString id) {
+    co_await dao_.regenerateBeatmap(std::move(id));
+}
+
+QCoro::Task<SongBeatmap> SqliteSongRepository::loadSongBeatmap(QString id) {
+    co_return co_await dao_.getSongBeatmap(std::move(id));
+}
+
+}  // namespace orvanta
