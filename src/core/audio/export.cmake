@@ -11,6 +11,7 @@ orvanta_library(orvanta_export
     ${CMAKE_CURRENT_LIST_DIR}/asset_click_sound_clip_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_project_source_resolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_engine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core_export_engine_factory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_wave_file_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_helpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_ffmpeg_audio_export_client.cpp

@@ -5,4 +5,6 @@ orvanta_test(orvanta_export_test
     export/ffmpeg_transcoder_test.cpp
     export/export_fakes.cpp
     export/export_render_test.cpp
+    export/export_resolver_test.cpp
+    export/export_engine_test.cpp
   DEPS orvanta_export)
