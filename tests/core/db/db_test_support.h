@@ -8,34 +8,37 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFuture>
 
 #include <SQLiteCpp/Database.h>
 
 #include <exception>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <vector>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace orvanta::testing {
 
 // Options for a database file in a temporary folder, with a short busy timeout.
 DatabaseOptions testDatabaseOptions(const QString& filePath);
 
-template <typename T>
-QCoro::Task<T> awaitTask(QFuture<T> future) {
-    if constexpr (std::is_void_v<T>) {
-        co_await future;
-    } else {
-        co_return co_await future;
-    }
-}
-
-// Waits on the UI loop for a future; its error is thrown.
+// Runs the UI loop until the future has finished, then returns its result or throws its error.
+// (QCoro::waitFor never returns when the awaited task throws, so tests wait this way.)
 template <typename T>
 T await(QFuture<T> future) {
-    return QCoro::waitFor(awaitTask(std::move(future)));
+    while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if constexpr (std::is_void_v<T>) {
+        future.waitForFinished();
+    } else {
+        return future.result();
+    }
 }
 
 // Waits until every job of the database has ended and its watchers were told.
