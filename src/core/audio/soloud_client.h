@@ -84,8 +84,10 @@ public:
     // Shuts the player down: every voice ends, every source is freed.
     virtual void deinit() = 0;
 
+    // The loads fail with an error naming what they load: at the call when the player is
+    // down or an asset is missing, through the task when decoding fails.
     // Loads a sound from the application's asset path ("assets/audio/..."; read from
-    // the Qt resources as ":/assets/audio/..."). Fails with an error naming the asset.
+    // the Qt resources as ":/assets/audio/...").
     virtual QCoro::Task<SoLoudSourceHandle> loadAsset(QString path) = 0;
     // Loads and decodes a sound file. Fails with an error naming the path.
     virtual QCoro::Task<SoLoudSourceHandle> loadFile(QString path) = 0;

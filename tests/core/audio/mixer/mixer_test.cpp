@@ -35,8 +35,8 @@ protected:
     }
 
     std::shared_ptr<FakeOutputBackend::Control> fake = std::make_shared<FakeOutputBackend::Control>();
+    std::vector<VoiceId> ended;  // outlives the mixer, whose destructor reports the last ends
     Mixer mixer;
-    std::vector<VoiceId> ended;
 };
 
 TEST(MixerTiming, TimedPlayStartsOnTheExactFrameAfterTheConstantLatency) {

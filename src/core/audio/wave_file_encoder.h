@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <span>
+
+namespace orvanta {
+
+// Writes 16-bit PCM WAV bytes at 44,100 Hz from interleaved float samples: a 44-byte
+// header (RIFF, "fmt " and "data" chunks, little-endian) and nothing else, the one WAV
+// layout the system writes. Stateless.
+class WaveFileEncoder {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    // Throws ArgumentError for a channel count below 1, for samples that do not fill
+    // whole frames, and for more data than a WAV file can hold (4 GiB); UnimplementedError
+    // for a sample that is not a number. Nothing is written then.
+    static QByteArray encode(int channelCount, std::span<const float> samples);
+
+    // The 16-bit value of a sample: clamped to -1..1; -1 is -32768, everything else
+    // v * 32767 rounded half away from zero.
+    static qint16 toPcm16(float sample);
+};
+
+}  // namespace orvanta

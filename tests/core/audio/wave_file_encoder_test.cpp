@@ -1,0 +1,88 @@
+#include "core/audio/wave_file_encoder.h"
+#include "core/errors/orvanta_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+std::uint32_t u32(const QByteArray& b, int at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+}
+std::uint16_t u16(const QByteArray& b, int at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
+std::int16_t sampleAt(const QByteArray& b, int index) { return static_cast<std::int16_t>(u16(b, 44 + 2 * index)); }
+
+TEST(WaveFileEncoder, WritesTheHeaderAndSamplesOfAStereoFile) {
+    const std::vector<float> samples{0.0f, 1.0f, -1.0f, 0.5f};
+    const QByteArray bytes = WaveFileEncoder::encode(2, samples);
+    ASSERT_EQ(bytes.size(), 52);
+    EXPECT_EQ(bytes.left(4), "RIFF");
+    EXPECT_EQ(u32(bytes, 4), 8u + 36u);
+    EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(bytes, 16), 16u);
+    EXPECT_EQ(u16(bytes, 20), 1);
+    EXPECT_EQ(u16(bytes, 22), 2);
+    EXPECT_EQ(u32(bytes, 24), 44100u);
+    EXPECT_EQ(u32(bytes, 28), 176400u);
+    EXPECT_EQ(u16(bytes, 32), 4);
+    EXPECT_EQ(u16(bytes, 34), 16);
+    EXPECT_EQ(bytes.mid(36, 4), "data");
+    EXPECT_EQ(u32(bytes, 40), 8u);
+    EXPECT_EQ(sampleAt(bytes, 0), 0);
+    EXPECT_EQ(sampleAt(bytes, 1), 32767);
+    EXPECT_EQ(sampleAt(bytes, 2), -32768);
+    EXPECT_EQ(sampleAt(bytes, 3), 16384);
+}
+
+TEST(WaveFileEncoder, EmptyInputIsAHeaderOnly) {
+    const QByteArray bytes = WaveFileEncoder::encode(1, {});
+    ASSERT_EQ(bytes.size(), 44);
+    EXPECT_EQ(u32(bytes, 4), 36u);
+    EXPECT_EQ(u32(bytes, 40), 0u);
+    EXPECT_EQ(u32(bytes, 28), 88200u);
+}
+
+TEST(WaveFileEncoder, ClampsAndRoundsHalvesAwayFromZero) {
+    struct Case {
+        float in;
+        std::int16_t out;
+    };
+    for (const Case c : std::vector<Case>{{1.5f, 32767}, {-1.5f, -32768}, {-0.5f, -16384}, {0.5f, 16384},
+                                          {-1.0f, -32768}, {1.0f, 32767}, {1e-6f, 0}, {-0.99999f, -32767},
+                                          {std::numeric_limits<float>::infinity(), 32767}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(sampleAt(WaveFileEncoder::encode(1, std::vector<float>{c.in}), 0), c.out);
+    }
+}
+
+TEST(WaveFileEncoder, RefusesWhatItCannotWrite) {
+    try {
+        WaveFileEncoder::encode(0, std::vector<float>{0.0f});
+        FAIL();
+    } catch (const ArgumentError& error) {
+        EXPECT_EQ(error.text(), "channelCount: Rendered audio channel count must be greater than zero. (value: 0)");
+    }
+    try {
+        WaveFileEncoder::encode(2, std::vector<float>{0.0f, 0.1f, 0.2f});
+        FAIL();
+    } catch (const ArgumentError& error) {
+        EXPECT_EQ(error.text(), "samples: Rendered audio samples must align with the channel count. (value: 3)");
+    }
+    EXPECT_THROW(WaveFileEncoder::encode(1, std::vector<float>{0.0f, std::nanf("")}), UnimplementedError);
+
+    // More than a WAV file's 32-bit sizes can hold, checked before anything is allocated.
+    const std::size_t tooMany = (std::size_t{1} << 31);
+    const float* nowhere = reinterpret_cast<const float*>(alignof(float));
+    EXPECT_THROW(WaveFileEncoder::encode(1, std::span<const float>(nowhere, tooMany)), ArgumentError);
+}
+
+}  // namespace
+}  // namespace orvanta
