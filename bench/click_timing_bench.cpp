@@ -214,6 +214,7 @@ std::vector<Config> mixedSequence() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as its scenario ends
     double secondsCap = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {

@@ -98,7 +98,8 @@ void MetronomeClickEngine::emitCurrentPulse(bool guardErrors) {
         current_ = configForBar(barIndex_);
     }
 
-    const auto& config = *current_;
+    const ConfigPtr bar = current_;  // stays valid if the output or the callback stops the run
+    const auto& config = *bar;
     const auto beat = static_cast<std::size_t>(beatIndex_ - 1);
     const AccentLevel accent = beat < config.accents.size() ? config.accents[beat] : AccentLevel::normal;
     pulseDueTime_ = drift_.target();

@@ -1,6 +1,7 @@
 #include "core/audio/metronome_click_engine.h"
 
 #include "click_engine_fakes.h"
+#include "core/audio/precision_metronome_scheduler.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "support/temp_dir.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -410,6 +412,22 @@ TEST(ClickEngineOnTheEventLoop, PlaysEveryPulseInOrderOnItsOwnScheduler) {
     testing::runLoopFor(30ms);
     EXPECT_EQ(output->calls, "HSNSHSNSH");
     EXPECT_EQ(positions.back(), (Position{3, 1, 1}));
+}
+
+TEST(ClickEngineOnTheEventLoop, SpawnerThatAlwaysFailsStillKeepsThePulsesApart) {
+    const auto output = std::make_shared<RecordingClickOutput>();
+    const auto failing = std::make_shared<PrecisionMetronomeScheduler>(
+        [](const PrecisionScheduleRequest&) -> QFuture<std::shared_ptr<PrecisionScheduleWorker>> {
+            throw std::runtime_error("no threads left");
+        });
+    MetronomeClickEngine engine(output, failing);
+    std::vector<std::chrono::steady_clock::time_point> times;
+    engine.start(config(1'200, 4), {.onTick = [&](const MetronomeBeatTick&) {
+                     times.push_back(std::chrono::steady_clock::now());
+                     if (times.size() == 4) engine.stop();
+                 }});
+    ASSERT_TRUE(testing::runLoopUntil([&] { return !engine.isRunning(); }));
+    EXPECT_GE(times.back() - times.front(), 150ms);  // three 50 ms waits, not a burst
 }
 
 TEST(ClickEngineOnTheEventLoop, ZeroIntervalPulsesGoOnePerEventAndTimersStillRun) {
