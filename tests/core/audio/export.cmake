@@ -7,4 +7,5 @@ orvanta_test(orvanta_export_test
     export/export_render_test.cpp
     export/export_resolver_test.cpp
     export/export_engine_test.cpp
+    export/export_integration_test.cpp
   DEPS orvanta_export)
