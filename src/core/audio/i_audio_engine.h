@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/audio/export_audio_clip.h"
+#include "core/audio/linked_audio_clip_loader.h"
 #include "core/audio/text_to_speech_voice.h"
 #include "core/domain/accent_level.h"
 #include "core/domain/audio_cue.h"
@@ -71,7 +72,8 @@ public:
     virtual AudioClockTime audioClockNow() const = 0;
 };
 
-// Loads one sound of a click kit as a clip, for the offline export.
+// Loads one sound of a click kit as a clip, for the offline export. (Beside it, from
+// linked_audio_clip_loader.h: LinkedAudioClipLoader, which loads a song's backing audio as a clip.)
 class ClickSoundClipLoader {
 public:
     virtual ~ClickSoundClipLoader() = default;
