@@ -8,4 +8,5 @@ orvanta_test(orvanta_export_test
     export/export_resolver_test.cpp
     export/export_engine_test.cpp
     export/export_integration_test.cpp
+    export/export_file_service_test.cpp
   DEPS orvanta_export)
