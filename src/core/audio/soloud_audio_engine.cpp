@@ -39,6 +39,11 @@ StateError notInitialized() {
     return StateError(QStringLiteral("Audio engine is not initialized."));
 }
 
+// A click that failed to start is logged with its error and where it was caught, and nothing else happens.
+void logClickFailure(const QString& message, const std::exception& error) {
+    log.log(LogLevel::Warning, message, errorText(error), StackTrace::capture(2));
+}
+
 template <typename E>
 std::size_t indexOf(E value) {
     return static_cast<std::size_t>(value);
@@ -164,7 +169,7 @@ void SoLoudAudioEngine::playClick(AccentLevel accent, std::optional<AudioClockTi
     try {
         client_->play(source, volume, SoLoudPlayOptions{.paused = false, .at = startAt});
     } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to play click."), error);
+        logClickFailure(QStringLiteral("Failed to play click."), error);
     }
 }
 
@@ -179,7 +184,7 @@ void SoLoudAudioEngine::playSubdivisionClick(std::optional<AudioClockTime> start
     try {
         client_->play(source, volume, SoLoudPlayOptions{.paused = false, .at = startAt});
     } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to play subdivision click."), error);
+        logClickFailure(QStringLiteral("Failed to play subdivision click."), error);
     }
 }
 

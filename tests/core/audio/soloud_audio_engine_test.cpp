@@ -312,6 +312,7 @@ TEST(SoLoudAudioEngineClicks, FailedStartIsLoggedAndSwallowed) {
     f.engine.playSubdivisionClick();
     EXPECT_EQ(logs.lines(), (QStringList{"WARNING [SoLoudAudioEngine] Failed to play click.\n  Error: every voice is busy",
                                          "WARNING [SoLoudAudioEngine] Failed to play subdivision click.\n  Error: every voice is busy"}));
+    for (const auto& record : logs.records()) EXPECT_TRUE(record.stackTrace && !record.stackTrace->isEmpty());
 }
 
 TEST(SoLoudAudioEngineCues, ToneCuesPlayTheirToneAtTheCueVolume) {
