@@ -27,22 +27,20 @@ constexpr int kMaxWavChunks = 4096;
 // Reads byte ranges of one open file and counts what it read.
 class HeaderFile {
 public:
-    explicit HeaderFile(const QString& path) : file_(path) { open_ = file_.open(QIODevice::ReadOnly); }
-    bool isOpen() const { return open_; }
-    qint64 length() const { return file_.size(); }
+    explicit HeaderFile(QIODevice& device) : device_(device) {}
+    qint64 length() const { return device_.size(); }
     long long bytesRead() const { return bytesRead_; }
 
     // Up to count bytes from offset (fewer at the end of the file).
     QByteArray readAt(qint64 offset, qint64 count) {
-        if (offset < 0 || count <= 0 || !file_.seek(offset)) return {};
-        QByteArray data = file_.read(count);
+        if (offset < 0 || count <= 0 || offset >= device_.size() || !device_.seek(offset)) return {};
+        QByteArray data = device_.read(count);
         bytesRead_ += data.size();
         return data;
     }
 
 private:
-    QFile file_;
-    bool open_ = false;
+    QIODevice& device_;
     long long bytesRead_ = 0;
 };
 
@@ -170,6 +168,12 @@ Duration readFlac(HeaderFile& file) {
 
 AudioDurationReader::Reading AudioDurationReader::measure(const QString& path) const {
     if (!isRegularFile(path)) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return measureDevice(file, path);
+}
+
+AudioDurationReader::Reading AudioDurationReader::measureDevice(QIODevice& device, const QString& path) const {
     const QString lower = path.toLower();
     Duration (*reader)(HeaderFile&) = nullptr;
     if (lower.endsWith(QLatin1String(".wav")))
@@ -182,8 +186,7 @@ AudioDurationReader::Reading AudioDurationReader::measure(const QString& path) c
         reader = readFlac;
     else
         return {};
-    HeaderFile file(path);
-    if (!file.isOpen()) return {};
+    HeaderFile file(device);
     const Duration duration = reader(file);
     return {duration, file.bytesRead()};
 }

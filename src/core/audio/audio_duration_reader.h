@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QIODevice>
 #include <QString>
 
 #include <chrono>
@@ -24,6 +25,8 @@ public:
     // Blocking; for worker threads.
     Duration readDurationNow(const QString& path) const { return measure(path).duration; }
     Reading measure(const QString& path) const;
+    // The same over an open, seekable device; path only picks the reader by its ending.
+    Reading measureDevice(QIODevice& device, const QString& path) const;
 
     // Runs on the thread pool; co_await it from the UI loop.
     QFuture<Duration> readDuration(const QString& path) const;

@@ -64,11 +64,14 @@ SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& name
 
     // The header's frame count is only a hint: crafted files may claim anything, so the
     // reservation is capped and the real length is whatever the reads deliver.
+    // Compressed audio seldom expands more than 16 samples per byte; beyond the guess the
+    // vector grows as the reads deliver.
     const long long maxFrames = maxSeconds * info.samplerate;
     constexpr long long kReserveLimitSamples = 1LL << 24;
+    const long long plausibleSamples = std::max<qint64>(device.size(), 1) * 16;
     if (info.frames > 0)
-        audio.samples.reserve(static_cast<std::size_t>(
-            std::min<long long>(std::min<long long>(info.frames, maxFrames) * info.channels, kReserveLimitSamples)));
+        audio.samples.reserve(static_cast<std::size_t>(std::min({std::min<long long>(info.frames, maxFrames) * info.channels,
+                                                                 kReserveLimitSamples, plausibleSamples})));
 
     const sf_count_t blockFrames = std::max<sf_count_t>(1, (1 << 16) / info.channels);
     std::vector<float> block(static_cast<std::size_t>(blockFrames * info.channels));

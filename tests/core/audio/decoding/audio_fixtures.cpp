@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -18,8 +19,16 @@ void writeSoundFile(const QString& path, int format, int sampleRate, int channel
     info.format = format;
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file) throw std::runtime_error(std::string("cannot write fixture: ") + sf_strerror(nullptr));
+    // In blocks: the Vorbis encoder puts each write on the stack and overflows on long ones.
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-    const sf_count_t written = sf_writef_float(file, samples.data(), frames);
+    constexpr sf_count_t kBlockFrames = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t block = std::min(kBlockFrames, frames - written);
+        const sf_count_t done = sf_writef_float(file, samples.data() + written * channels, block);
+        if (done != block) break;
+        written += done;
+    }
     sf_close(file);
     if (written != frames) throw std::runtime_error("short fixture write");
 }
