@@ -2,6 +2,7 @@
 
 #include "click_engine_fakes.h"
 #include "core/audio/precision_metronome_scheduler.h"
+#include "core/audio/stopwatch_metronome_run_clock.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "support/temp_dir.h"
@@ -12,6 +13,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -397,6 +399,24 @@ TEST(ClickEngineRetune, SequenceIsIndexedByTheRunsBarAndBadInputChangesNothing) 
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Metronome click engine is not running."));
     }
+}
+
+TEST(StopwatchMetronomeRunClock, CountsOnlyWhileStartedAndResetsToZero) {
+    StopwatchMetronomeRunClock clock;
+    EXPECT_EQ(clock.elapsed(), 0us);
+    clock.start();
+    std::this_thread::sleep_for(2ms);
+    clock.stop();
+    const auto frozen = clock.elapsed();
+    EXPECT_GE(frozen, 2ms);
+    std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(clock.elapsed(), frozen);
+    clock.start();  // counts on from where it stopped
+    EXPECT_GE(clock.elapsed(), frozen);
+    clock.reset();
+    clock.stop();
+    clock.reset();
+    EXPECT_EQ(clock.elapsed(), 0us);
 }
 
 // The engine on its real scheduler and the UI loop.
