@@ -24,8 +24,6 @@ using namespace orvanta::testing;
 
 namespace {
 
-constexpr std::int64_t kLatencyFrames = 512 + 64;  // one buffer and the mixer's margin
-
 std::int64_t framesOf(AudioClockTime time) { return std::llround(time.count() * 44100.0 / 1e6); }
 
 // The engine over a mixer on the fake backend.
@@ -66,7 +64,7 @@ TEST(SoLoudAudioEngineOnMixer, ClickLandsOnTheFrameOfItsStartTimeAtChannelTimesM
     f.output->renderBlocks(8);
 
     const std::vector<float> click = decodedAsset("assets/audio/click_kits/blip/blip_accent_high.wav");
-    const std::size_t first = static_cast<std::size_t>(framesOf(at) + kLatencyFrames);
+    const std::size_t first = static_cast<std::size_t>(framesOf(at) + f.mixer->latencyFrames());
     const auto out = f.captured();
     for (std::size_t frame = 0; frame < first; ++frame) ASSERT_EQ(out[2 * frame], 0.0f) << frame;
     for (std::size_t i = 0; i < std::min<std::size_t>(click.size(), 2000); ++i) {

@@ -57,7 +57,7 @@ TEST(LiveTransportOnMixer, PlaysASequenceOnItsSampleGridWithTheChosenKitAndVolum
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(static_cast<std::int64_t>(onsets[i].frame),
-                  std::llround((start.count() + expected[i].dueMicros) * 0.0441) + 512 + 64);
+                  std::llround((start.count() + expected[i].dueMicros) * 0.0441) + mixer->latencyFrames());
         EXPECT_EQ(onsets[i].length, expected[i].length);
         EXPECT_FLOAT_EQ(onsets[i].level, BurstClickKit::amplitude * 0.5f);
     }
