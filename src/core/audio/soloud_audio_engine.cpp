@@ -89,10 +89,10 @@ QCoro::Task<void> SoLoudAudioEngine::initialize() {
     co_await loadCueSources();
 }
 
-void SoLoudAudioEngine::releaseSources(const SoLoudSourceHandle* first, std::size_t count) {
+void SoLoudAudioEngine::releaseSources(std::span<const SoLoudSourceHandle> sources) {
     if (!client_->isInitialized()) return;  // shutting the player down freed them already
-    for (std::size_t i = 0; i < count; ++i)
-        if (first[i].id != 0) client_->releaseSource(first[i]);
+    for (const SoLoudSourceHandle source : sources)
+        if (source.id != 0) client_->releaseSource(source);
 }
 
 QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
@@ -105,7 +105,7 @@ QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
         try {
             source = co_await client_->loadAsset(assets.pathFor(variant));
         } catch (...) {
-            if (life == life_) releaseSources(sources.data(), sources.size());
+            if (life == life_) releaseSources(sources);
             throw;
         }
         if (life != life_) co_return;  // disposed meanwhile: this life's player is gone
@@ -113,7 +113,7 @@ QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
     }
     if (clickSets_[indexOf(set)]) {
         // Another load of the same set finished first; it may be playing already, so it stays.
-        releaseSources(sources.data(), sources.size());
+        releaseSources(sources);
         co_return;
     }
     clickSets_[indexOf(set)] = sources;
@@ -128,7 +128,7 @@ QCoro::Task<void> SoLoudAudioEngine::loadCueSources() {
             co_await client_->loadBytes(spec->assetKey, AudioCueToneLibrary::buildWaveFile(*spec));
         if (life != life_) co_return;
         if (cueSources_[indexOf(type)]) {
-            releaseSources(&source, 1);
+            releaseSources({&source, 1});
             continue;
         }
         cueSources_[indexOf(type)] = source;

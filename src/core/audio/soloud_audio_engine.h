@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace orvanta {
 
@@ -71,7 +72,7 @@ private:
 
     void applyVolumeAndLimiter();
     QCoro::Task<void> loadCueSources();
-    void releaseSources(const SoLoudSourceHandle* first, std::size_t count);
+    void releaseSources(std::span<const SoLoudSourceHandle> sources);
     const ClickKitSources* currentKit() const;
 
     std::shared_ptr<AudioPlaybackSession> session_;
