@@ -79,12 +79,14 @@ TEST(SoLoudAudioEngineOnMixer, StopSilencesClicksAndCuesFromTheNextBuffer) {
     f.engine.setMasterVolume(0.5);
     awaitTask(f.engine.playCue(AudioCue{.type = AudioCueType::maxSignal, .volumePercent = 100}));
     f.engine.playClick(AccentLevel::normal);
+    // A click already handed over for a later frame must not sound after the stop either.
+    f.engine.playClick(AccentLevel::high, f.engine.audioClockNow() + std::chrono::milliseconds(100));
     f.output->renderBlocks(3);
     const auto sounding = findOnsets(f.captured(1024), 0);
     ASSERT_FALSE(sounding.empty()) << "the tone sounds before the stop";
 
     awaitTask(f.engine.stop());
-    const std::size_t next = f.output->renderBlocks(4);
+    const std::size_t next = f.output->renderBlocks(20);
     EXPECT_TRUE(findOnsets(f.captured(next), 0, 0.0f).empty());
     EXPECT_TRUE(findOnsets(f.captured(next), 1, 0.0f).empty());
     EXPECT_TRUE(f.engine.isInitialized());
