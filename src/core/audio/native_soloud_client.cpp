@@ -178,7 +178,9 @@ std::optional<int> NativeSoLoudClient::currentDeviceId() const { return mixer_->
 AudioClockTime NativeSoLoudClient::clockTime() const { return timeOf(mixer_->clockFrames(), mixer_->sampleRate()); }
 
 microseconds NativeSoLoudClient::outputLatency() const {
-    return microseconds(std::llround(static_cast<double>(mixer_->latencyFrames()) * 1e6 / mixer_->sampleRate()));
+    // Rounded up, so that converting back to frames (rounded or truncated) gives the frames again.
+    const std::int64_t frames = mixer_->latencyFrames();
+    return microseconds((frames * 1'000'000 + mixer_->sampleRate() - 1) / mixer_->sampleRate());
 }
 
 std::uint64_t NativeSoLoudClient::lateCommandCount() const { return mixer_->lateCommandCount(); }

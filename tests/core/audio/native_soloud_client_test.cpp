@@ -75,18 +75,18 @@ TEST_F(NativeSoLoudClientTest, ToneLoadedFromWavBytesPlaysUnchangedOnTheFrameOfI
     EXPECT_EQ(client.sourceDuration(tone), 120000us);
     fake->renderBlocks(3);
     EXPECT_EQ(client.clockTime(), microseconds(1536 * 1'000'000LL / 44100));
-    EXPECT_EQ(client.outputLatency(), microseconds(13061));  // 576 frames
+    EXPECT_EQ(client.outputLatency(), 20ms);  // 882 frames
 
     const AudioClockTime at = 50ms;  // frame 2205
     client.play(tone, 1.0, {.at = at});
     fake->renderBlocks(20);
-    ASSERT_EQ(onset(), 2205u + 576u + 1u);  // the tone's first sample is 0
+    ASSERT_EQ(onset(), 2205u + 882u + 1u);  // the tone's first sample is 0
     // 0.35 lies below the limiter's knee: the samples come out exactly as decoded from 16 bits.
     const auto samples = AudioCueToneLibrary::synthesize(*AudioCueToneLibrary::specFor(AudioCueType::highPulse));
     for (std::size_t i = 0; i < samples.size(); i += 97) {
         const float expected = static_cast<float>(WaveFileEncoder::toPcm16(samples[i])) / 32768.0f;
-        ASSERT_EQ(fake->left(2781 + i), expected) << i;
-        ASSERT_EQ(fake->right(2781 + i), expected) << i;
+        ASSERT_EQ(fake->left(3087 + i), expected) << i;
+        ASSERT_EQ(fake->right(3087 + i), expected) << i;
     }
     EXPECT_EQ(client.lateCommandCount(), 0u);
 }

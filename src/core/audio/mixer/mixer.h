@@ -24,8 +24,9 @@ struct MixerOptions {
     int sampleRate = 44100;
     int bufferFrames = 512;
     // Added to every timed command's frame beyond one buffer and the backend's lead
-    // allowance, for the time a command takes from the UI side into the ring.
-    int marginFrames = 64;
+    // allowance: room for the UI loop to run a little late (8.4 ms, so one buffer plus the
+    // margin is 20 ms) without moving a click that carries its due time.
+    int marginFrames = 370;
 };
 
 struct MixerDevice {

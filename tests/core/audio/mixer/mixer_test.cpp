@@ -46,7 +46,7 @@ TEST(MixerTiming, TimedPlayStartsOnTheExactFrameAfterTheConstantLatency) {
         auto fake = std::make_shared<FakeOutputBackend::Control>();
         Mixer mixer(std::make_unique<FakeOutputBackend>(fake));
         mixer.start();
-        EXPECT_EQ(mixer.latencyFrames(), 512 + 64);
+        EXPECT_EQ(mixer.latencyFrames(), 882);  // one buffer and the margin: 20 ms
         const SourceId source = mixer.addSource(monoClip({0.25f, 0.125f}));
         mixer.play(source, 1.0f, false, at);
         fake->renderBlocks(6);
@@ -90,7 +90,7 @@ TEST_F(MixerTest, PlayWithoutTimeStartsAtTheClockNowPlusLatency) {
 TEST_F(MixerTest, LateCommandsStartAtTheBuffersFirstFrameAndAreCounted) {
     const SourceId click = mixer.addSource(monoClip({0.5f}));
     fake->renderBlocks(4);  // frames 0..2047 are gone
-    mixer.play(click, 1.0f, false, 0);  // due at frame 576
+    mixer.play(click, 1.0f, false, 0);  // due at frame 882
     fake->renderBlocks(1);
     EXPECT_EQ(onset(), 2048u);
     EXPECT_EQ(mixer.lateCommandCount(), 1u);
@@ -113,9 +113,9 @@ TEST_F(MixerTest, OverlappingVoicesAreSummed) {
     mixer.play(a, 1.0f, false, 0);
     mixer.play(b, 1.0f, false, 1);
     fake->renderBlocks(2);
-    EXPECT_EQ(fake->left(576), 0.125f);
-    EXPECT_EQ(fake->left(577), 0.375f);
-    EXPECT_EQ(fake->left(578), 0.0f);
+    EXPECT_EQ(fake->left(882), 0.125f);
+    EXPECT_EQ(fake->left(883), 0.375f);
+    EXPECT_EQ(fake->left(884), 0.0f);
 }
 
 TEST_F(MixerTest, PausedVoiceSeeksAndResumesOnTheExactFrameOfItsTime) {
@@ -127,7 +127,7 @@ TEST_F(MixerTest, PausedVoiceSeeksAndResumesOnTheExactFrameOfItsTime) {
     mixer.setPaused(voice, false, 1500);
     mixer.setPaused(voice, true, 1510);
     fake->renderBlocks(6);
-    const std::size_t resume = 1500 + 576;
+    const std::size_t resume = 1500 + 882;
     EXPECT_EQ(onset(), resume);
     EXPECT_FLOAT_EQ(fake->left(resume), 0.001f * 101);  // source frame 100
     EXPECT_FLOAT_EQ(fake->left(resume + 9), 0.001f * 110);
@@ -201,8 +201,8 @@ TEST_F(MixerTest, RejectsWhatItCannotPlay) {
     const SourceId broken = mixer.addSource(monoClip({std::numeric_limits<float>::quiet_NaN(), 0.25f}));
     mixer.play(broken, 1.0f, false, 0);
     fake->renderBlocks(2);
-    EXPECT_EQ(fake->left(576), 0.0f);
-    EXPECT_EQ(fake->left(577), 0.25f);
+    EXPECT_EQ(fake->left(882), 0.0f);
+    EXPECT_EQ(fake->left(883), 0.25f);
 
     mixer.stop();
     EXPECT_THROW(mixer.play(broken, 1.0f), StateError);
@@ -224,7 +224,7 @@ TEST_F(MixerTest, StopEndsEveryVoiceButKeepsSourcesVolumeAndClock) {
     const std::size_t from = fake->renderBlocks(3);
     const auto first = onset(from);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first - from, 576u);
+    EXPECT_EQ(*first - from, 882u);
     EXPECT_FLOAT_EQ(fake->left(*first), 0.001f * 0.25f);
 }
 
@@ -240,13 +240,13 @@ TEST_F(MixerTest, DevicesKeepTheirIdsAndSwitchingKeepsVoicesAndClock) {
 
     const SourceId ramp = mixer.addSource(rampClip(5000));
     mixer.play(ramp, 1.0f, false, 0);
-    fake->renderBlocks(2);  // frames 576..1023 play source frames 0..447
+    fake->renderBlocks(2);  // frames 882..1023 play source frames 0..141
     mixer.switchDevice(1);
     EXPECT_EQ(fake->openDevice, "Fake Headphones");
     EXPECT_EQ(mixer.currentDevice(), 1);
     EXPECT_DOUBLE_EQ(mixer.clockFrames(), 1024.0);
     fake->renderBlocks(1);
-    EXPECT_FLOAT_EQ(fake->left(1024), 0.001f * 449);  // the voice goes on where it was
+    EXPECT_FLOAT_EQ(fake->left(1024), 0.001f * 143);  // the voice goes on where it was
 
     fake->failingDevices.insert("USB Interface");
     EXPECT_THROW(mixer.switchDevice(2), IoError);
