@@ -14,9 +14,13 @@ Stream<std::vector<MetronomePreset>> SqlitePresetRepository::watchAllPresets() {
 
 QCoro::Task<void> SqlitePresetRepository::savePreset(MetronomePreset preset) {
     validator_.validate(preset);
-    co_await dao_.savePreset(std::move(preset));
+    auto pending = dao_.savePreset(std::move(preset));
+    co_await pending;
 }
 
-QCoro::Task<void> SqlitePresetRepository::deletePreset(QString id) { co_await dao_.deletePreset(std::move(id)); }
+QCoro::Task<void> SqlitePresetRepository::deletePreset(QString id) {
+    auto pending = dao_.deletePreset(std::move(id));
+    co_await pending;
+}
 
 }  // namespace orvanta

@@ -8,7 +8,8 @@
 namespace orvanta {
 
 QCoro::Task<Setlist> SqliteSetlistRepository::loadSetlist(QString id) {
-    auto setlist = co_await dao_.getSetlistById(id);
+    auto pending = dao_.getSetlistById(id);
+    auto setlist = co_await pending;
     if (!setlist) throw StateError(QStringLiteral("Setlist not found: ") + id);
     co_return std::move(*setlist);
 }
@@ -23,9 +24,13 @@ Stream<std::optional<Setlist>> SqliteSetlistRepository::watchSetlistById(QString
 
 QCoro::Task<void> SqliteSetlistRepository::saveSetlist(Setlist setlist) {
     validator_.validate(setlist);
-    co_await dao_.saveSetlist(std::move(setlist));
+    auto pending = dao_.saveSetlist(std::move(setlist));
+    co_await pending;
 }
 
-QCoro::Task<void> SqliteSetlistRepository::deleteSetlist(QString id) { co_await dao_.deleteSetlist(std::move(id)); }
+QCoro::Task<void> SqliteSetlistRepository::deleteSetlist(QString id) {
+    auto pending = dao_.deleteSetlist(std::move(id));
+    co_await pending;
+}
 
 }  // namespace orvanta

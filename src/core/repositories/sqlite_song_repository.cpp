@@ -8,13 +8,15 @@
 namespace orvanta {
 
 QCoro::Task<Song> SqliteSongRepository::loadSong(QString id) {
-    auto song = co_await dao_.getSongById(id);
+    auto pending = dao_.getSongById(id);
+    auto song = co_await pending;
     if (!song) throw StateError(QStringLiteral("Song not found: ") + id);
     co_return std::move(*song);
 }
 
 QCoro::Task<std::optional<Song>> SqliteSongRepository::getSongById(QString id) {
-    co_return co_await dao_.getSongById(std::move(id));
+    auto pending = dao_.getSongById(std::move(id));
+    co_return co_await pending;
 }
 
 QCoro::Task<std::vector<Song>> SqliteSongRepository::getAllSongs() { co_return co_await dao_.getAllSongs(); }
@@ -26,17 +28,23 @@ Stream<std::optional<Song>> SqliteSongRepository::watchSongById(QString id) { re
 QCoro::Task<void> SqliteSongRepository::saveSong(Song song) {
     // Checked before any database work: a refused song writes nothing and wakes no watcher.
     validator_.validate(song);
-    co_await dao_.saveSong(std::move(song));
+    auto pending = dao_.saveSong(std::move(song));
+    co_await pending;
 }
 
-QCoro::Task<void> SqliteSongRepository::deleteSong(QString id) { co_await dao_.deleteSong(std::move(id)); }
+QCoro::Task<void> SqliteSongRepository::deleteSong(QString id) {
+    auto pending = dao_.deleteSong(std::move(id));
+    co_await pending;
+}
 
 QCoro::Task<void> SqliteSongRepository::regenerateBeatmap(QString id) {
-    co_await dao_.regenerateBeatmap(std::move(id));
+    auto pending = dao_.regenerateBeatmap(std::move(id));
+    co_await pending;
 }
 
 QCoro::Task<SongBeatmap> SqliteSongRepository::loadSongBeatmap(QString id) {
-    co_return co_await dao_.getSongBeatmap(std::move(id));
+    auto pending = dao_.getSongBeatmap(std::move(id));
+    co_return co_await pending;
 }
 
 }  // namespace orvanta

@@ -1,0 +1,78 @@
+#include "backup_test_library.h"
+
+#include "core/audio/song_playback_beatmap.h"
+#include "core/db/db_test_support.h"
+#include "core/persist_testing/await_task.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::testing;
+
+namespace {
+
+QString goldenPath(const char* name) { return QStringLiteral(ORVANTA_BACKUP_GOLDEN_DIR "/") + QLatin1String(name); }
+
+// ORVANTA_UPDATE_GOLDEN=1 rewrites the file instead of comparing; review the diff before committing it.
+void expectGolden(const QByteArray& actual, const char* name) {
+    QFile file(goldenPath(name));
+    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(actual);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    EXPECT_EQ(actual.toStdString(), file.readAll().toStdString());
+}
+
+}  // namespace
+
+TEST(JsonBackupExporter, WritesTheFixedLibraryByteForByteAsTheGoldenFile) {
+    useCentralEuropeanTime();
+    TempDir dir;
+    BackupDatabase db(dir.filePath("orvanta.sqlite"));
+    db.store(fixedLibrary());
+    const QByteArray text = awaitResult(db.exporter.exportJson());
+    expectGolden(text, "backup_v1.json");
+    // Local noon on 1 May at UTC+2 is 10:00 UTC.
+    EXPECT_TRUE(text.contains(R"("createdAt": "2024-05-01T10:00:00.000Z")"));
+}
+
+TEST(JsonBackupExporter, AnEmptyLibraryExportsThreeEmptyArrays) {
+    TempDir dir;
+    BackupDatabase db(dir.filePath("orvanta.sqlite"));
+    EXPECT_EQ(awaitResult(db.exporter.exportJson()).toStdString(),
+              "{\n  \"schemaVersion\": 1,\n  \"exportedAt\": \"2024-07-01T09:15:30.250Z\",\n  \"songs\": [],\n"
+              "  \"setlists\": [],\n  \"presets\": []\n}");
+}
+
+TEST(JsonBackup, RoundTripGivesBackEverythingInTheSameAndInAFreshDatabase) {
+    useCentralEuropeanTime();
+    TempDir dir;
+    BackupDatabase source(dir.filePath("source.sqlite"));
+    const BackupContents library = fixedLibrary();
+    source.store(library);
+    ASSERT_EQ(source.contents(), library);
+    const QByteArray first = awaitResult(source.exporter.exportJson());
+
+    BackupDatabase fresh(dir.filePath("fresh.sqlite"));
+    for (BackupDatabase* target : {&source, &fresh}) {
+        SCOPED_TRACE(target->filePath.toStdString());
+        awaitResult(target->restorer.restoreJson(first));
+        EXPECT_EQ(target->contents(), library);  // ids, creation seconds, orders, nulls, endings
+        for (const auto& song : library.songs)
+            EXPECT_EQ(awaitResult(target->songs.loadSongBeatmap(song.id)), SongPlaybackBeatmapBuilder().build(song));
+        EXPECT_EQ(awaitResult(target->exporter.exportJson()), first);
+    }
+}
+
+TEST(JsonBackup, RestoringAnEmptyBackupEmptiesTheLibrary) {
+    TempDir dir;
+    BackupDatabase db(dir.filePath("orvanta.sqlite"));
+    db.store(fixedLibrary());
+    awaitResult(db.restorer.restoreJson(R"({"schemaVersion": 1, "songs": [], "setlists": [], "presets": []})"));
+    EXPECT_EQ(db.contents(), BackupContents{});
+    EXPECT_EQ(db.dumpTables(), QString());
+}
