@@ -37,22 +37,36 @@ double MasterLimiter::curveDb(double inputDb, double kneeStartDb, double ceiling
     return ceilingDb - room * std::exp(-(inputDb - kneeStartDb) / room);
 }
 
+double MasterLimiter::gainFor(double envelope) const noexcept {
+    const double inputDb = 20.0 * std::log10(envelope);
+    return std::pow(10.0, (curveDb(inputDb, c_.kneeStartDb, c_.ceilingDb) - inputDb) / 20.0);
+}
+
 void MasterLimiter::process(float* interleaved, int frames) noexcept {
     const float ceiling = static_cast<float>(c_.ceilingLinear);
-    for (int i = 0; i < frames; ++i) {
-        float* frame = interleaved + 2 * i;
-        const double level = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
-        const double coefficient = level > envelope_ ? c_.attackCoefficient : c_.releaseCoefficient;
-        envelope_ = level + coefficient * (envelope_ - level);
-        if (envelope_ > c_.kneeStartLinear) {
-            const double inputDb = 20.0 * std::log10(envelope_);
-            const double gain = std::pow(10.0, (curveDb(inputDb, c_.kneeStartDb, c_.ceilingDb) - inputDb) / 20.0);
-            const auto mixGain = static_cast<float>(1.0 - c_.wet + c_.wet * gain);
-            frame[0] *= mixGain;
-            frame[1] *= mixGain;
+    for (int first = 0; first < frames; first += kControlFrames) {
+        const int count = std::min(kControlFrames, frames - first);
+        float* chunk = interleaved + 2 * first;
+        // The envelope follows every frame; the gain curve is worked out once per chunk,
+        // for the chunk's highest envelope, and the gain glides there across the chunk.
+        double highest = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const double level = std::max(std::fabs(chunk[2 * i]), std::fabs(chunk[2 * i + 1]));
+            const double coefficient = level > envelope_ ? c_.attackCoefficient : c_.releaseCoefficient;
+            envelope_ = level + coefficient * (envelope_ - level);
+            highest = std::max(highest, envelope_);
         }
-        frame[0] = std::clamp(frame[0], -ceiling, ceiling);
-        frame[1] = std::clamp(frame[1], -ceiling, ceiling);
+        const double target = highest > c_.kneeStartLinear ? gainFor(highest) : 1.0;
+        if (target != 1.0 || gain_ != 1.0) {
+            for (int i = 0; i < count; ++i) {
+                const double gain = gain_ + (target - gain_) * (i + 1) / count;
+                const auto mixGain = static_cast<float>(1.0 - c_.wet + c_.wet * gain);
+                chunk[2 * i] *= mixGain;
+                chunk[2 * i + 1] *= mixGain;
+            }
+            gain_ = target;
+        }
+        for (int i = 0; i < 2 * count; ++i) chunk[i] = std::clamp(chunk[i], -ceiling, ceiling);
     }
 }
 
