@@ -164,11 +164,15 @@ int runChild(const QString& dir, double minutes) {
     Logging::addSink(sink);
 
     qint64 maxStall = 0;
+    qint64 maxStallAt = 0;
     QElapsedTimer tick;
     QTimer stallTimer;
     stallTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&stallTimer, &QTimer::timeout, [&] {
-        maxStall = std::max(maxStall, tick.elapsed() - 10);
+        if (tick.elapsed() - 10 > maxStall) {
+            maxStall = tick.elapsed() - 10;
+            maxStallAt = clock.elapsed();
+        }
         tick.restart();
     });
 
@@ -180,10 +184,14 @@ int runChild(const QString& dir, double minutes) {
     tick.start();
     stallTimer.start(10);
     ExportRun run = engine->exportToMp3(SetlistExportSource{"bench"}, {}, ExportMp3Layout::singleFile, out, {});
+    QEventLoop loop;
     auto subscription = run.progress().subscribe([&](double p) { marks[p] = clock.elapsed(); },
                                                  [&](std::exception_ptr e) { error = errorText(e); },
-                                                 [&] { done = true; });
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                                                 [&] {
+                                                     done = true;
+                                                     loop.quit();
+                                                 });
+    if (!done) loop.exec();
     const qint64 total = clock.elapsed();
     stallTimer.stop();
     if (!error.isEmpty()) {
@@ -198,6 +206,7 @@ int runChild(const QString& dir, double minutes) {
     metric("export_wav_write", (sink->wavWrittenAt - rendered) / 1000.0, "s");
     metric("export_ffmpeg", (total - sink->wavWrittenAt) / 1000.0, "s");
     metric("export_ui_stall_max", static_cast<double>(std::max<qint64>(0, maxStall)), "ms");
+    metric("export_ui_stall_max_at", maxStallAt / 1000.0, "s");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     metric("export_peak_rss", usage.ru_maxrss / 1024.0, "MB");

@@ -16,5 +16,6 @@ orvanta_library(orvanta_export
     ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_helpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_ffmpeg_audio_export_client.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_audio_export_transcoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_linked_audio_clip_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../files/export_file_service.cpp
   DEPS orvanta_domain orvanta_timing orvanta_tempo orvanta_sound orvanta_decoding orvanta_files orvanta_base Qt6::Core Qt6::Concurrent QCoro6::Core)

@@ -1,6 +1,7 @@
 // End to end through the real ffmpeg and ffprobe: these tests fail, never skip, when ffmpeg is
 // not installed (CI installs it).
 #include "core/audio/core_export_engine_factory.h"
+#include "core/audio/ffmpeg_linked_audio_clip_loader.h"
 #include "core/audio/full_resolution_linked_audio_clip_loader.h"
 #include "core/audio/process_ffmpeg_audio_export_client.h"
 #include "core/audio/wave_file_encoder.h"
@@ -8,6 +9,7 @@
 #include "export_fakes.h"
 #include "fake_ffmpeg.h"
 #include "support/temp_dir.h"
+#include "wait_outcome.h"
 
 #include <QFile>
 #include <QProcess>
@@ -213,4 +215,39 @@ TEST_F(IntegrationFixture, FfmpegFailureRemovesThePartialMp3) {
     EXPECT_FALSE(error.contains("ffmpeg version")) << "the banner is hidden";
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(entriesWithPrefix(temp.path(), "orvanta_export_").isEmpty());
+}
+
+TEST_F(IntegrationFixture, FfmpegLinkedAudioLoaderDecodesToStereoAndNamesFailures) {
+    auto client = std::make_shared<ProcessFfmpegAudioExportClient>();
+    FfmpegLinkedAudioClipLoader loader(client, temp.path());
+    const QString good = temp.filePath("mono 22k.wav");
+    {
+        // A mono 22,050 Hz file: comes back as 44,100 Hz stereo of the same length.
+        QByteArray wav = WaveFileEncoder::encode(1, std::vector<float>(22050, 0.25f));
+        const quint32 rate = 22050, byteRate = 44100;
+        std::memcpy(wav.data() + 24, &rate, 4);
+        std::memcpy(wav.data() + 28, &byteRate, 4);
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wav);
+    }
+    const auto clip = waitOutcome(loader.loadClip(LinkedAudioFile{good, "g", 0, 100, true}));
+    ASSERT_TRUE(clip.value) << clip.error->toStdString();
+    EXPECT_EQ(clip.value->sampleRate(), 44100);
+    EXPECT_EQ(clip.value->channelCount(), 2);
+    EXPECT_NEAR(static_cast<double>(clip.value->frameCount()), 44100.0, 64.0);
+
+    const QString corrupt = temp.filePath("corrupt.mp3");
+    {
+        QFile f(corrupt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    const auto failed = waitOutcome(loader.loadClip(LinkedAudioFile{corrupt, "c", 0, 100, true}));
+    ASSERT_TRUE(failed.error);
+    EXPECT_TRUE(failed.error->startsWith("FFmpeg linked audio decode failed: ")) << failed.error->toStdString();
+    EXPECT_FALSE(failed.error->contains("ffmpeg version"));
+    EXPECT_EQ(waitOutcome(loader.loadClip(LinkedAudioFile{"/dev/zero", "z", 0, 100, true})).error,
+              "Linked audio file not found: /dev/zero");
+    EXPECT_TRUE(entriesWithPrefix(temp.path(), "orvanta_linked_audio_").isEmpty());
 }
