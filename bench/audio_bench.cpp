@@ -320,12 +320,17 @@ bool drift(double cap) {
                      markers.size());
         return false;
     }
-    double worst = 0;
+    // A click whose command came late starts at its buffer's first frame: that is lateness, counted
+    // apart, not drift. Drift is what the clicks on time show, and the last pair.
+    std::vector<double> drifts;
     const double start = static_cast<double>(clicks[0].frame) - static_cast<double>(markers[0].frame);
     for (std::size_t k = 0; k < pairs; ++k)
-        worst = std::max(worst, std::abs(static_cast<double>(clicks[k].frame) - static_cast<double>(markers[k].frame) - start));
+        drifts.push_back(std::abs(static_cast<double>(clicks[k].frame) - static_cast<double>(markers[k].frame) - start));
     metric("drift_start_offset", start, "samples");
-    metric("drift_max_200ppm", worst, "samples");
+    metric("drift_p99_200ppm", percentile(drifts, 0.99), "samples");
+    metric("drift_max_200ppm", percentile(drifts, 1.0), "samples");
+    metric("drift_last_200ppm", drifts.back(), "samples");
+    metric("drift_late_commands", static_cast<double>(rig.client->lateCommandCount()), "count");
     metric("drift_seconds", static_cast<double>(pairs - 1) / 2.0, "s");
     return true;
 }
