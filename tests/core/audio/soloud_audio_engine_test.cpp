@@ -170,21 +170,26 @@ TEST(SoLoudAudioEngineLifecycle, DisposeIsHarmlessWhenRepeatedOrNeverStarted) {
     EXPECT_FALSE(f.session->hasOnInterruption());
 }
 
-TEST(SoLoudAudioEngineLifecycle, DisposeWaitsForAnInitializeInProgress) {
-    EngineFixture f;
-    f.client->loadLatch.close();
-    auto initializing = f.engine.initialize();
-    auto disposing = f.engine.dispose();
-    EXPECT_TRUE(f.engine.isInitialized());
-    EXPECT_TRUE(f.client->lines("client.deinit").isEmpty());
+TEST(SoLoudAudioEngineLifecycle, DisposeWaitsForAnInitializeInProgressWhetherItSucceedsOrFails) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "initialize fails" : "initialize succeeds");
+        EngineFixture f;
+        if (fails) f.client->failingLoads["generated://cue/high_pulse.wav"] = "broken tone";
+        f.client->loadLatch.close();
+        auto initializing = f.engine.initialize();
+        auto disposing = f.engine.dispose();
+        EXPECT_TRUE(f.engine.isInitialized());
+        EXPECT_TRUE(f.client->lines("client.deinit").isEmpty());
 
-    f.client->loadLatch.open();
-    awaitTask(std::move(initializing));
-    awaitTask(std::move(disposing));
-    EXPECT_FALSE(f.engine.isInitialized());
-    // Every load of the first life finished before the player was shut down.
-    EXPECT_EQ(f.log->indexOf("client.deinit"), f.log->size() - 3);
-    EXPECT_EQ(f.log->filter("loadBytes").size(), 5);
+        f.client->loadLatch.open();
+        if (fails) EXPECT_THROW(awaitTask(std::move(initializing)), IoError);
+        else awaitTask(std::move(initializing));
+        awaitTask(std::move(disposing));
+        EXPECT_FALSE(f.engine.isInitialized());
+        // Every load of the first life finished before the player was shut down.
+        EXPECT_EQ(f.log->indexOf("client.deinit"), f.log->size() - 3);
+        EXPECT_EQ(f.log->filter("loadBytes").size(), 5);
+    }
 }
 
 TEST(SoLoudAudioEngineLifecycle, LoadFinishingAfterDisposeIsDropped) {
