@@ -77,19 +77,6 @@ const std::string& storedRowsSql() {
     return sql;
 }
 
-// Compared value by value, storage classes included, so any tampered row is rewritten.
-bool storedRowsEqual(const std::vector<ResultRow>& stored, const std::vector<TableCompanion>& rebuilt) {
-    if (stored.size() != rebuilt.size()) return false;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const auto& values = stored[i].values();
-        const auto& expected = rebuilt[i].values();
-        if (values.size() != expected.size()) return false;
-        for (std::size_t c = 0; c < values.size(); ++c)
-            if (!expected[c] || !(values[c] == *expected[c])) return false;
-    }
-    return true;
-}
-
 void replaceRows(DbSession& session, const QString& songId, const std::vector<TableCompanion>& rows) {
     session.deleteWhere(schema::songBeatmapEntries(), "\"song_id\" = ?", {songId});
     session.insertAll(rows);
@@ -142,7 +129,8 @@ void BeatmapStore::refreshAll(DbSession& session) {
                        std::current_exception());
             continue;
         }
-        if (storedRowsEqual(session.select(storedRowsSql(), {result.songId}), rows)) continue;
+        // Compared value by value, storage classes included, so any tampered row is rewritten.
+        if (session.selectMatches(storedRowsSql(), {result.songId}, rows)) continue;
         inTransaction(session, [&](DbSession& s) { replaceRows(s, result.songId, rows); });
     }
 }

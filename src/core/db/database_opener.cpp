@@ -104,10 +104,31 @@ void DatabaseOpener::migrate(DbSession& session) {
 
 void DatabaseOpener::open(DbSession& session) {
     migrate(session);
+    // Write-ahead logging: a commit appends to the log and syncs once, readers never block the writer.
+    // Switched only after the file has proved readable, and kept in the file from then on.
+    if (!session.options().readOnly) {
+        const SqlValue wal(QStringLiteral("wal"));
+        const auto mode = session.selectOne("PRAGMA journal_mode");
+        if (!mode || mode->values().empty() || mode->values().front() != wal) {
+            const auto switched = session.selectOne("PRAGMA journal_mode = WAL");
+            if (!switched || switched->values().empty() || switched->values().front() != wal)
+                log.warning(QStringLiteral("The database stays in its rollback-journal mode."));
+        }
+    }
     session.execute("PRAGMA foreign_keys = ON");
     if (session.selectInteger("PRAGMA foreign_keys") != 1)
         throw StateError(QStringLiteral("Foreign keys could not be switched on."));
-    BeatmapStore::refreshAll(session);
+    // The stored beatmaps are a cache rebuilt at every open, so their commits need not wait for the disk:
+    // a power cut can only lose rebuilt rows, which the next open writes again. Every other commit is
+    // synced (the default).
+    session.execute("PRAGMA synchronous = NORMAL");
+    try {
+        BeatmapStore::refreshAll(session);
+    } catch (...) {
+        session.execute("PRAGMA synchronous = FULL");
+        throw;
+    }
+    session.execute("PRAGMA synchronous = FULL");
 }
 
 }  // namespace orvanta

@@ -9,7 +9,7 @@ class DbSession;
 //   2. when it is not 4 (or an owner index is missing): in one immediate transaction, create the
 //      tables of a new file or upgrade an older one, create the owner indexes and store version 4, so an
 //      interrupted upgrade leaves the old version and schema and simply runs again;
-//   3. switch foreign keys on (outside any transaction) and read the setting back;
+//   3. switch the file to write-ahead logging, and foreign keys on (outside any transaction, read back);
 //   4. refresh every song's stored beatmap (BeatmapStore::refreshAll).
 class DatabaseOpener {
 public:

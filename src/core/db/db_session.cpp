@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUtf8StringView>
+
+#include <cstring>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -80,6 +83,9 @@ void DbSession::connect() {
     const int flags = options_.readOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db_ = std::make_unique<SQLite::Database>(options_.filePath.toStdString(), flags,
                                              static_cast<int>(options_.busyTimeout.count()));
+    // A larger page cache and memory-mapped reads: the open reads every song and stored beatmap.
+    db_->exec("PRAGMA cache_size = -32768");
+    db_->exec("PRAGMA mmap_size = 268435456");
     for (const auto& pragma : options_.connectionPragmas) db_->exec(pragma);
 }
 
@@ -127,6 +133,46 @@ std::vector<ResultRow> DbSession::select(const std::string& sql, const SqlValues
         rows.emplace_back(names, std::move(values));
     }
     return rows;
+}
+
+namespace {
+bool columnEquals(SQLite::Statement& statement, int index, const SqlValue& expected) {
+    const SQLite::Column column = statement.getColumn(index);
+    const int type = column.getType();
+    switch (expected.index()) {
+    case 0: return type == SQLITE_NULL;
+    case 1: return type == SQLITE_INTEGER && column.getInt64() == std::get<std::int64_t>(expected);
+    case 2: return type == SQLITE_FLOAT && column.getDouble() == std::get<double>(expected);
+    case 3: {
+        if (type != SQLITE_TEXT) return false;
+        const QUtf8StringView stored(column.getText(), column.getBytes());
+        return QtPrivate::equalStrings(QStringView(std::get<QString>(expected)), stored);
+    }
+    default: {
+        if (type != SQLITE_BLOB) return false;
+        const auto& bytes = std::get<QByteArray>(expected);
+        return column.getBytes() == bytes.size() &&
+               std::memcmp(column.getBlob(), bytes.constData(), static_cast<std::size_t>(bytes.size())) == 0;
+    }
+    }
+}
+}  // namespace
+
+bool DbSession::selectMatches(const std::string& sql, const SqlValues& params,
+                              const std::vector<TableCompanion>& expected) {
+    beforeStatement(sql);
+    SQLite::Statement& statement = prepare(sql).statement;
+    StatementReset reset(statement);
+    bindAll(statement, params);
+    std::size_t row = 0;
+    while (statement.executeStep()) {
+        if (row >= expected.size()) return false;
+        const auto& values = expected[row++].values();
+        if (statement.getColumnCount() != static_cast<int>(values.size())) return false;
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (!values[c] || !columnEquals(statement, static_cast<int>(c), *values[c])) return false;
+    }
+    return row == expected.size();
 }
 
 std::optional<ResultRow> DbSession::selectOne(const std::string& sql, const SqlValues& params) {

@@ -49,6 +49,10 @@ public:
     // The first column of the first row as an integer (pragmas, counts); 0 when there is no row.
     std::int64_t selectInteger(const std::string& sql, const SqlValues& params = {});
 
+    // Whether the query returns exactly the expected rows, value by value with storage classes,
+    // without copying the stored values (a cache check over many rows).
+    bool selectMatches(const std::string& sql, const SqlValues& params, const std::vector<TableCompanion>& expected);
+
     // Runs one statement without a result; returns the number of rows it changed.
     // Writes made this way are not noted: use the table operations below, or note them.
     int execute(const std::string& sql, const SqlValues& params = {});

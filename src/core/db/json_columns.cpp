@@ -71,12 +71,20 @@ Json nullableJson(const std::optional<int>& value) { return value ? Json(*value)
 QString encodeAccentLevels(const std::vector<AccentLevel>& accents) {
     // Accent names need no escaping, so the compact text is built directly (the hot path of every
     // beat pattern and played bar).
-    QString text = QStringLiteral("[");
+    QString text;
+    text.reserve(static_cast<qsizetype>(2 + accents.size() * 9));
+    text += QLatin1Char('[');
     for (std::size_t i = 0; i < accents.size(); ++i) {
         if (i > 0) text += QLatin1Char(',');
-        text += QLatin1Char('"') + enumName(accents[i]) + QLatin1Char('"');
+        const auto index = static_cast<std::size_t>(accents[i]);
+        const std::string_view name = index < EnumNames<AccentLevel>::names.size() ? EnumNames<AccentLevel>::names[index]
+                                                                                   : std::string_view("?");
+        text += QLatin1Char('"');
+        text += QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()));
+        text += QLatin1Char('"');
     }
-    return text + QLatin1Char(']');
+    text += QLatin1Char(']');
+    return text;
 }
 
 std::vector<AccentLevel> decodeAccentLevels(const QString& text) {

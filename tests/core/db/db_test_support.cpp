@@ -1,5 +1,9 @@
 #include "db_test_support.h"
 
+#include "core/db/app_schema.h"
+#include "core/db/db_transaction.h"
+#include "core/db/song_store.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QUuid>
@@ -14,6 +18,15 @@ DatabaseOptions testDatabaseOptions(const QString& filePath) {
 }
 
 void awaitIdle(AppDatabase& database) { QCoro::waitFor(database.idle()); }
+
+Song crashHelperChangedSong() {
+    Song song = sampleSong("s1", "Changed", 1700000500);
+    song.tempoChanges = {{"s1-t9", 3, 180, 7, 8}};
+    song.loops[0].alternativeEndings[0].lengthBars = 3;
+    song.songEvents.pop_back();
+    song.linkedAudio.reset();
+    return song;
+}
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -89,7 +102,7 @@ Song randomSong(std::mt19937& random, const QString& id, qint64 createdAtSeconds
     song.beatsPerBar = pick(2, 7);
     song.beatUnit = 4;
     song.countInBars = 2;
-    song.endBar = pick(100, 140);
+    song.endBar = pick(110, 150);
     for (int i = 0, n = pick(3, 6); i < n; ++i) song.tempoChanges.push_back(tempo(song.endBar));
     int bar = 10;
     for (int i = 0, n = pick(1, 3); i < n; ++i) {
@@ -113,6 +126,74 @@ Song randomSong(std::mt19937& random, const QString& id, qint64 createdAtSeconds
         song.linkedAudio = LinkedAudioFile{QStringLiteral("/audio/%1.mp3").arg(id), QStringLiteral("Track.mp3"),
                                            pick(0, 5000), pick(0, 100), pick(0, 1) == 1};
     return song;
+}
+
+std::vector<TableSpec> oldSchema(int version) {
+    std::vector<TableSpec> tables;
+    const std::set<QString> addedInVersion3 = {"song_loop_alternative_endings", "song_alternative_ending_tempo_changes",
+                                               "song_alternative_ending_events",
+                                               "song_alternative_ending_beat_patterns", "song_beatmap_entries"};
+    for (const TableSpec* current : schema::allSchemaEntities()) {
+        if (version < 3 && addedInVersion3.contains(current->sqlName)) continue;
+        TableSpec table = *current;
+        auto insertAfter = [&](const char* after, const char* column) {
+            const int index = table.columnIndex(QString::fromLatin1(after));
+            table.columns.insert(table.columns.begin() + index + 1, nullable(textColumn(column)));
+        };
+        if (table.sqlName == "songs") insertAfter("linked_audio_display_name", "linked_audio_bookmark_base64");
+        if (table.columnIndex(u"audio_cue_custom_file_display_name") >= 0)
+            insertAfter("audio_cue_custom_file_display_name", "audio_cue_custom_file_bookmark_base64");
+        if (version < 2 && table.sqlName == "metronome_presets") {
+            std::erase_if(table.columns, [](const ColumnSpec& c) {
+                return c.sqlName == "click_sound_set" || c.sqlName == "master_volume_percent";
+            });
+        }
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+std::vector<Song> writeOldFile(const QString& path, int version) {
+    std::vector<Song> songs;
+    DbSession session(testDatabaseOptions(path));
+    session.connect();
+    DbTransaction transaction(session);
+    for (const auto& table : oldSchema(version)) session.execute(table.createStatement().toStdString());
+    session.execute("PRAGMA user_version = " + std::to_string(version));
+    for (int i = 0; i < 3; ++i) {
+        Song song = sampleSong(QStringLiteral("song-%1").arg(i), QStringLiteral("Song %1").arg(i), 1700000000 - i);
+        if (version < 3)
+            for (auto& loop : song.loops) loop.alternativeEndings.clear();
+        SongStore::saveSong(session, song);
+        songs.push_back(song);
+    }
+    session.execute("UPDATE songs SET linked_audio_bookmark_base64 = 'Ym9vaw=='");
+    session.execute("UPDATE song_events SET audio_cue_custom_file_bookmark_base64 = 'Ym9vaw=='");
+    if (version == 3) {
+        session.execute("UPDATE song_alternative_ending_events SET audio_cue_custom_file_bookmark_base64 = 'x'");
+        // A stale stored beatmap: the open replaces it.
+        session.execute(
+            "INSERT INTO song_beatmap_entries VALUES ('song-0:1', 'song-0', 0, 1, 'old', 'notation', 1, 1, "
+            "NULL, NULL, NULL, 60, 4, 4, 'one', '[]', '[]', '[]')");
+    }
+    if (version < 2) {
+        session.execute(
+            "INSERT INTO metronome_presets (id, name, bpm, beats_per_bar, beat_unit, subdivision, "
+            "accent_pattern_json, interval_milliseconds, interval_bpm_step_enabled, interval_bpm_step, "
+            "interval_max_duration_milliseconds) VALUES ('p1', 'Old', 90, 3, 4, 'two', '[\"high\"]', 30000, 1, 5, "
+            "NULL)");
+    } else {
+        session.execute(
+            "INSERT INTO metronome_presets VALUES ('p1', 'Old', 90, 3, 4, 'two', 'blip', 70, '[\"high\"]', "
+            "30000, 1, 5, NULL)");
+    }
+    session.execute("INSERT INTO setlists VALUES ('l1', 'Gig', 1700000100)");
+    session.execute("INSERT INTO setlist_items VALUES ('i1', 'l1', 0, 'song-0', 'Song 0', 1, 0)");
+    session.execute(
+        "INSERT INTO setlist_transition_steps VALUES ('t1', 'i1', 0, 'audio', 0, 'voice', 'Next', NULL, "
+        "NULL, NULL, 'Ym9vaw==', 90)");
+    transaction.commit();
+    return songs;
 }
 
 std::unique_ptr<SQLite::Database> openRaw(const QString& filePath) {

@@ -2,6 +2,7 @@
 
 #include "core/async/stream.h"
 #include "core/db/app_database.h"
+#include "core/db/table_schema.h"
 #include "core/domain/song.h"
 
 #include "support/temp_dir.h"
@@ -77,11 +78,23 @@ Song sampleSong(const QString& id, const QString& title = QStringLiteral("Sample
 // A random song of realistic size (for the property test and the benchmark).
 Song randomSong(std::mt19937& random, const QString& id, qint64 createdAtSeconds);
 
+// The song the crash helper's save scenario writes over sampleSong("s1").
+Song crashHelperChangedSong();
+
 // A fresh random version-4 UUID text.
 QString newId();
 
 // Direct SQLite access to a database file, for building old files and tampering with rows.
 std::unique_ptr<SQLite::Database> openRaw(const QString& filePath);
+
+// The tables of an older file, built from today's: version 3 adds a bookmark column to the four tables
+// that had one, version 2 lacks the five tables that came with version 3, version 1 also lacks the two
+// preset columns that came with version 2.
+std::vector<TableSpec> oldSchema(int version);
+
+// Writes a file of an older version with three songs (sampleSong "song-0".."song-2", without endings
+// below version 3), a preset, a setlist with an item and a step, and bookmark values; returns the songs.
+std::vector<Song> writeOldFile(const QString& filePath, int version);
 
 // SHA-256 of a file's bytes (to show a file was left untouched).
 QByteArray fileDigest(const QString& filePath);

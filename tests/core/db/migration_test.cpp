@@ -16,34 +16,6 @@ using namespace orvanta::testing;
 
 namespace {
 
-// The schema of an older file, built from today's tables: version 3 adds a bookmark column to the four
-// tables that had one, version 2 lacks the five tables that came with version 3, version 1 also lacks
-// the two preset columns that came with version 2.
-std::vector<TableSpec> oldSchema(int version) {
-    std::vector<TableSpec> tables;
-    const std::set<QString> addedInVersion3 = {"song_loop_alternative_endings", "song_alternative_ending_tempo_changes",
-                                               "song_alternative_ending_events",
-                                               "song_alternative_ending_beat_patterns", "song_beatmap_entries"};
-    for (const TableSpec* current : schema::allSchemaEntities()) {
-        if (version < 3 && addedInVersion3.contains(current->sqlName)) continue;
-        TableSpec table = *current;
-        auto insertAfter = [&](const char* after, const char* column) {
-            const int index = table.columnIndex(QString::fromLatin1(after));
-            table.columns.insert(table.columns.begin() + index + 1, nullable(textColumn(column)));
-        };
-        if (table.sqlName == "songs") insertAfter("linked_audio_display_name", "linked_audio_bookmark_base64");
-        if (table.columnIndex(u"audio_cue_custom_file_display_name") >= 0)
-            insertAfter("audio_cue_custom_file_display_name", "audio_cue_custom_file_bookmark_base64");
-        if (version < 2 && table.sqlName == "metronome_presets") {
-            std::erase_if(table.columns, [](const ColumnSpec& c) {
-                return c.sqlName == "click_sound_set" || c.sqlName == "master_volume_percent";
-            });
-        }
-        tables.push_back(std::move(table));
-    }
-    return tables;
-}
-
 QStringList columnsOf(SQLite::Database& db, const QString& table) {
     QStringList names;
     SQLite::Statement query(db, "SELECT name FROM pragma_table_info(?)");
@@ -61,50 +33,7 @@ struct MigrationTest : ::testing::TestWithParam<int> {
     TempDir dir;
     QString path = dir.filePath("orvanta.sqlite");
 
-    // Writes an old file with rows in every table it has; returns the songs it holds.
-    std::vector<Song> writeOldFile(int version) {
-        std::vector<Song> songs;
-        {
-            DbSession session(testDatabaseOptions(path));
-            session.connect();
-            for (const auto& table : oldSchema(version)) session.execute(table.createStatement().toStdString());
-            session.execute("PRAGMA user_version = " + std::to_string(version));
-
-            for (int i = 0; i < 3; ++i) {
-                Song song = sampleSong(QStringLiteral("song-%1").arg(i), QStringLiteral("Song %1").arg(i), 1700000000 - i);
-                if (version < 3)
-                    for (auto& loop : song.loops) loop.alternativeEndings.clear();
-                SongStore::saveSong(session, song);
-                songs.push_back(song);
-            }
-            session.execute("UPDATE songs SET linked_audio_bookmark_base64 = 'Ym9vaw=='");
-            session.execute("UPDATE song_events SET audio_cue_custom_file_bookmark_base64 = 'Ym9vaw=='");
-            if (version == 3) {
-                session.execute("UPDATE song_alternative_ending_events SET audio_cue_custom_file_bookmark_base64 = 'x'");
-                // A stale stored beatmap: the open replaces it.
-                session.execute(
-                    "INSERT INTO song_beatmap_entries VALUES ('song-0:1', 'song-0', 0, 1, 'old', 'notation', 1, 1, "
-                    "NULL, NULL, NULL, 60, 4, 4, 'one', '[]', '[]', '[]')");
-            }
-            if (version < 2) {
-                session.execute(
-                    "INSERT INTO metronome_presets (id, name, bpm, beats_per_bar, beat_unit, subdivision, "
-                    "accent_pattern_json, interval_milliseconds, interval_bpm_step_enabled, interval_bpm_step, "
-                    "interval_max_duration_milliseconds) VALUES ('p1', 'Old', 90, 3, 4, 'two', '[\"high\"]', 30000, 1, 5, "
-                    "NULL)");
-            } else {
-                session.execute(
-                    "INSERT INTO metronome_presets VALUES ('p1', 'Old', 90, 3, 4, 'two', 'blip', 70, '[\"high\"]', "
-                    "30000, 1, 5, NULL)");
-            }
-            session.execute("INSERT INTO setlists VALUES ('l1', 'Gig', 1700000100)");
-            session.execute("INSERT INTO setlist_items VALUES ('i1', 'l1', 0, 'song-0', 'Song 0', 1, 0)");
-            session.execute(
-                "INSERT INTO setlist_transition_steps VALUES ('t1', 'i1', 0, 'audio', 0, 'voice', 'Next', NULL, "
-                "NULL, NULL, 'Ym9vaw==', 90)");
-        }
-        return songs;
-    }
+    std::vector<Song> writeOldFile(int version) { return orvanta::testing::writeOldFile(path, version); }
 };
 
 }  // namespace
