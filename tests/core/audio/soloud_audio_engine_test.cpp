@@ -79,7 +79,9 @@ TEST(SoLoudAudioEngineLifecycle, FirstInitializeStartsSessionAndPlayerAndLoadsEv
     for (AudioCueType type : enumValues<AudioCueType>()) {
         const auto spec = AudioCueToneLibrary::specFor(type);
         EXPECT_EQ(f.engine.hasCueSource(type), spec.has_value());
-        if (spec) EXPECT_EQ(f.client->loadedBytes[spec->assetKey], AudioCueToneLibrary::buildWaveFile(*spec));
+        if (spec) {
+            EXPECT_EQ(f.client->loadedBytes[spec->assetKey], AudioCueToneLibrary::buildWaveFile(*spec));
+        }
     }
 }
 
@@ -182,8 +184,11 @@ TEST(SoLoudAudioEngineLifecycle, DisposeWaitsForAnInitializeInProgressWhetherItS
         EXPECT_TRUE(f.client->lines("client.deinit").isEmpty());
 
         f.client->loadLatch.open();
-        if (fails) EXPECT_THROW(awaitTask(std::move(initializing)), IoError);
-        else awaitTask(std::move(initializing));
+        if (fails) {
+            EXPECT_THROW(awaitTask(std::move(initializing)), IoError);
+        } else {
+            awaitTask(std::move(initializing));
+        }
         awaitTask(std::move(disposing));
         EXPECT_FALSE(f.engine.isInitialized());
         // Every load of the first life finished before the player was shut down.
