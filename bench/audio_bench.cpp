@@ -18,6 +18,7 @@
 // Usage: orvanta_bench_audio [--seconds N]   (N shortens every scenario; fractions allowed)
 
 #include "core/audio/audio_playback_session.h"
+#include "core/audio/fakes/await_task.h"
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/mixer/capture_output_backend.h"
@@ -58,6 +59,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace orvanta;
+using orvanta::testing::awaitTask;
 using orvanta::testing::BurstClickKit;
 using orvanta::testing::BurstClickKitClient;
 using orvanta::testing::findOnsets;
@@ -76,28 +78,6 @@ public:
     void setOnInterruption(AudioInterruptionCallback) override {}
     bool hasOnInterruption() const override { return false; }
 };
-
-template <typename T>
-T await(QCoro::Task<T> task) {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) co_await std::move(task);
-            else result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done) loop.exec();
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*result);
-}
 
 void runLoopFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
@@ -144,7 +124,7 @@ struct Rig {
     }
     ~Rig() {
         transport.reset();
-        await(engine->dispose());
+        awaitTask(engine->dispose());
     }
 };
 
@@ -208,7 +188,7 @@ void playPulses(Rig& rig, const std::vector<Config>& bars, std::size_t count, bo
     std::optional<std::vector<Config>> sequence;
     if (bars.size() > 1) sequence = bars;
     const Config& first = bars.front();
-    await(rig.transport->start(LiveMetronomeTransportConfig{first.bpm, first.beatsPerBar, first.beatUnit,
+    awaitTask(rig.transport->start(LiveMetronomeTransportConfig{first.bpm, first.beatsPerBar, first.beatUnit,
                                                             first.subdivision, first.accents, ClickSoundSet::tock, 100},
                                onTick, sequence));
     if (rig.transport->isRunning()) loop.exec();
@@ -238,7 +218,7 @@ bool placement(const Scenario& scenario, double cap, double& worstCallbackMs) {
     if (expectedDue.empty()) return true;
     const double runSeconds = static_cast<double>(expected.back().dueMicros) / 1e6 + 1.0;
     Rig rig(runSeconds, 0.0);
-    await(rig.engine->initialize());
+    awaitTask(rig.engine->initialize());
     runLoopFor(std::chrono::milliseconds(300));  // start-up work settles before the first click
     playPulses(rig, scenario.bars, expected.size(), scenario.loadUi);
 
@@ -298,7 +278,7 @@ bool drift(double cap) {
     const Config plain{120, 4, 4, Subdivision::one, {AccentLevel::normal}};
     const std::size_t pulses = static_cast<std::size_t>(seconds * 2.0);
     Rig rig(seconds + 1.0, 200.0);
-    await(rig.engine->initialize());
+    awaitTask(rig.engine->initialize());
     runLoopFor(std::chrono::milliseconds(300));
     // The backing voice: silent on the left, a negative one-frame marker on the right every half second.
     const auto frames = static_cast<std::size_t>((seconds + 1.0) * 44100.0);
@@ -338,7 +318,7 @@ bool drift(double cap) {
 // The UI thread's cost of playClick, and its heap allocations.
 bool playClickCost(int calls) {
     Rig rig(5.0, 0.0);  // burst clicks end within the wait between batches, so voices never run out
-    await(rig.engine->initialize());
+    awaitTask(rig.engine->initialize());
     long long allocations = 0;
     Clock::duration spent{};
     int done = 0;
@@ -362,7 +342,7 @@ bool playClickCost(int calls) {
 bool mixerCpu(double cap) {
     const double seconds = cap > 0 ? std::min(cap, 10.0) : 10.0;
     Rig rig(seconds + 1.0, 0.0, false);
-    await(rig.engine->initialize());
+    awaitTask(rig.engine->initialize());
     const auto sourceFrames = static_cast<std::size_t>((seconds + 1.0) * 44100.0);
     std::vector<float> stereo(2 * sourceFrames);
     for (std::size_t i = 0; i < stereo.size(); ++i) stereo[i] = 0.3f * std::sin(static_cast<float>(i) * 0.01f);
@@ -399,10 +379,10 @@ bool initializeTime(int lives) {
     for (int life = 0; life < lives; ++life) {
         QElapsedTimer timer;
         timer.start();
-        await(rig.engine->initialize());
+        awaitTask(rig.engine->initialize());
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (!rig.engine->isClickSoundSetLoaded(ClickSoundSet::mightyKit)) return false;
-        await(rig.engine->dispose());
+        awaitTask(rig.engine->dispose());
     }
     metric("initialize_median", percentile(times, 0.5), "ms");
     metric("initialize_max", percentile(times, 1.0), "ms");
