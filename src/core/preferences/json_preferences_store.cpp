@@ -1,5 +1,6 @@
 #include "core/preferences/json_preferences_store.h"
 
+#include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
 
 #include <QCoro/QCoroFuture>
@@ -66,7 +67,10 @@ JsonPreferencesStore::JsonPreferencesStore(QString folder)
     writer_.setMaxThreadCount(1);
 }
 
-JsonPreferencesStore::~JsonPreferencesStore() { writer_.waitForDone(); }
+JsonPreferencesStore::~JsonPreferencesStore() {
+    *alive_ = false;
+    writer_.waitForDone();
+}
 
 void JsonPreferencesStore::ensureRead() {
     if (read_) return;
@@ -173,32 +177,30 @@ QFuture<void> JsonPreferencesStore::requestWrite() {
     ensureRead();
     if (!pending_) pending_ = std::make_shared<PendingWrite>();
     QFuture<void> future = pending_->future;
-    if (!writing_) startNextWrite();
+    if (!writing_) {
+        writing_ = true;
+        spawnGuarded(writeLoop());
+    }
     return future;
 }
 
-void JsonPreferencesStore::startNextWrite() {
-    auto write = std::exchange(pending_, nullptr);
-    if (!write) {
-        writing_ = false;
-        return;
+QCoro::Task<void> JsonPreferencesStore::writeLoop() {
+    const auto alive = alive_;
+    while (auto write = std::exchange(pending_, nullptr)) {
+        // The snapshot is taken when the write starts, so it holds the newest state.
+        const std::string text = values_.dump(2) + "\n";
+        const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+        const bool moveAside = std::exchange(moveAsideBeforeWrite_, false);
+        QFuture<QString> written = QtConcurrent::run(&writer_, writeFile, filePath_, bytes, moveAside);
+        const QString error = co_await written;
+        if (!*alive) co_return;  // the store is gone; its destructor waited for the file
+        if (!error.isEmpty()) {
+            if (moveAside) moveAsideBeforeWrite_ = true;
+            write->promise.setException(std::make_exception_ptr(IoError(error)));
+        }
+        write->promise.finish();
     }
-    writing_ = true;
-    // The snapshot is taken when the write starts, so it holds the newest state.
-    const std::string text = values_.dump(2) + "\n";
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    const bool moveAside = std::exchange(moveAsideBeforeWrite_, false);
-    QtConcurrent::run(&writer_, writeFile, filePath_, bytes, moveAside)
-        .then(&context_, [this, write, moveAside](const QString& error) {
-            if (error.isEmpty()) {
-                write->promise.finish();
-            } else {
-                if (moveAside) moveAsideBeforeWrite_ = true;
-                write->promise.setException(std::make_exception_ptr(IoError(error)));
-                write->promise.finish();
-            }
-            startNextWrite();
-        });
+    writing_ = false;
 }
 
 }  // namespace orvanta

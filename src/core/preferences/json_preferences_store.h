@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
-#include <QObject>
 #include <QString>
 #include <QThreadPool>
 
@@ -62,7 +61,8 @@ private:
     const nlohmann::ordered_json* lookup(const QString& key);
     void markChanged();
     QFuture<void> requestWrite();
-    void startNextWrite();
+    // Writes pending states one after the other until none is left.
+    QCoro::Task<void> writeLoop();
 
     QString filePath_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
@@ -73,7 +73,7 @@ private:
 
     bool writing_ = false;
     std::shared_ptr<PendingWrite> pending_;
-    QObject context_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QThreadPool writer_;
 };
 
