@@ -5,11 +5,15 @@
 #include "core/audio/mixer/sdl_output_backend.h"
 #include "core/errors/orvanta_error.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <coroutine>
+#include <thread>
 #include <limits>
 #include <mutex>
 
@@ -84,30 +88,90 @@ void NativeSoLoudClient::deinit() {
     mixer_->releaseAllSources();
 }
 
-// The loads are plain functions (they throw at the call when they cannot start) that start
-// the decode and hand its future to a coroutine: capturing a coroutine's own parameters in
-// a lambda miscompiles with gcc 12.
-QCoro::Task<SoLoudSourceHandle> NativeSoLoudClient::startLoad(const QString& name,
-                                                              std::function<ExportAudioClip()> decode) {
-    if (!mixer_->isRunning()) throw StateError(QStringLiteral("Audio player is not running: cannot load %1.").arg(name));
-    QFuture<Decoded> future = QtConcurrent::run([decode = std::move(decode)]() -> Decoded {
-        try {
-            return {decode(), nullptr};
-        } catch (...) {
-            return {{}, std::current_exception()};
+// A decode on a thread of its own, awaited on the UI loop. The UI side owns the job and
+// joins the thread before it reads the result or frees anything the thread made, so every
+// hand-over is one the thread sanitizer can see; the wake-up is a byte through a pipe.
+class NativeSoLoudClient::DecodeJob {
+public:
+    explicit DecodeJob(DecodeWork work) : work_(std::move(work)) {}
+    DecodeJob(const DecodeJob&) = delete;
+    DecodeJob& operator=(const DecodeJob&) = delete;
+    ~DecodeJob() {
+        if (thread_.joinable()) thread_.join();
+        if (notifier_) {
+            notifier_->setEnabled(false);
+            notifier_->deleteLater();  // this may run inside the notifier's own signal
         }
-    });
-    return finishLoad(name, *life_, std::move(future));
+        for (const int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+
+    // What co_await takes (a copyable view of the job, which stays where it is).
+    struct Awaiter {
+        DecodeJob* job;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { job->start(waiter); }
+        ExportAudioClip await_resume() { return job->result(); }
+    };
+
+private:
+    void start(std::coroutine_handle<> waiter) {
+        if (::pipe2(fds_, O_CLOEXEC) != 0) throw IoError(QStringLiteral("Could not start decoding: no pipe."));
+        notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this, waiter] {
+            notifier_->setEnabled(false);
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(fds_[0], &byte, 1);
+            thread_.join();
+            waiter.resume();
+        });
+        thread_ = std::thread([this] {
+            try {
+                clip_ = work_();
+            } catch (...) {
+                error_ = std::current_exception();
+            }
+            work_ = nullptr;
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write(fds_[1], &byte, 1);
+        });
+    }
+
+    ExportAudioClip result() {
+        if (error_) std::rethrow_exception(error_);
+        return std::move(*clip_);
+    }
+
+    DecodeWork work_;
+    std::optional<ExportAudioClip> clip_;
+    std::exception_ptr error_;
+    std::thread thread_;
+    int fds_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+// The loads are plain functions (they throw at the call when they cannot start) that hand
+// the decode to a coroutine: capturing a coroutine's own parameters in a lambda miscompiles
+// with gcc 12.
+QCoro::Task<SoLoudSourceHandle> NativeSoLoudClient::startLoad(const QString& name, DecodeWork decode) {
+    if (!mixer_->isRunning()) throw StateError(QStringLiteral("Audio player is not running: cannot load %1.").arg(name));
+    return finishLoad(name, *life_, std::make_unique<DecodeJob>(std::move(decode)));
 }
 
 QCoro::Task<SoLoudSourceHandle> NativeSoLoudClient::finishLoad(QString name, std::uint64_t startedIn,
-                                                               QFuture<Decoded> future) {
+                                                               std::unique_ptr<DecodeJob> job) {
     const auto life = life_;
-    Decoded decoded = co_await future;
+    std::optional<ExportAudioClip> clip;
+    std::exception_ptr error;
+    try {
+        clip = co_await DecodeJob::Awaiter{job.get()};
+    } catch (...) {
+        error = std::current_exception();
+    }
     if (*life != startedIn)  // the player went down (or the client away) meanwhile: drop it
         throw StateError(QStringLiteral("Audio player stopped while loading %1.").arg(name));
-    if (decoded.error) std::rethrow_exception(decoded.error);
-    co_return SoLoudSourceHandle{mixer_->addSource(decoded.clip)};
+    if (error) std::rethrow_exception(error);
+    co_return SoLoudSourceHandle{mixer_->addSource(*clip)};
 }
 
 QCoro::Task<SoLoudSourceHandle> NativeSoLoudClient::loadAsset(QString path) {

@@ -2,9 +2,9 @@
 
 #include "core/audio/soloud_client.h"
 
-#include <QFuture>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace orvanta {
@@ -70,12 +70,10 @@ public:
     static QString assetResourcePath(const QString& assetPath);
 
 private:
-    struct Decoded {
-        ExportAudioClip clip;
-        std::exception_ptr error;
-    };
-    QCoro::Task<SoLoudSourceHandle> startLoad(const QString& name, std::function<ExportAudioClip()> decode);
-    QCoro::Task<SoLoudSourceHandle> finishLoad(QString name, std::uint64_t startedIn, QFuture<Decoded> future);
+    using DecodeWork = std::function<ExportAudioClip()>;
+    class DecodeJob;
+    QCoro::Task<SoLoudSourceHandle> startLoad(const QString& name, DecodeWork decode);
+    QCoro::Task<SoLoudSourceHandle> finishLoad(QString name, std::uint64_t startedIn, std::unique_ptr<DecodeJob> job);
 
     std::shared_ptr<mixer::Mixer> mixer_;
     std::shared_ptr<const AudioFileDecoder> decoder_;

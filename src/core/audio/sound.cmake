@@ -7,7 +7,7 @@ orvanta_library(orvanta_sound
     ${CMAKE_CURRENT_LIST_DIR}/audio_cue_tone_library.cpp
     ${CMAKE_CURRENT_LIST_DIR}/click_sound_set_assets.cpp
   DEPS orvanta_base orvanta_domain orvanta_mixer orvanta_decoding orvanta_assets
-       Qt6::Core Qt6::Concurrent QCoro6::Core)
+       Qt6::Core QCoro6::Core)
 
 # orvanta_assets: the application's bundled assets as Qt resources, read as
 # ":/assets/audio/click_kits/<kit>/<kit>_<variant>.wav". The click kits are made by
