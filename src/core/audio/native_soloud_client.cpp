@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <coroutine>
@@ -98,12 +100,16 @@ public:
     DecodeJob& operator=(const DecodeJob&) = delete;
     ~DecodeJob() {
         if (thread_.joinable()) thread_.join();
+#ifdef Q_OS_WIN
+        if (context_) context_->deleteLater();
+#else
         if (notifier_) {
             notifier_->setEnabled(false);
             notifier_->deleteLater();  // this may run inside the notifier's own signal
         }
         for (const int fd : fds_)
             if (fd >= 0) ::close(fd);
+#endif
     }
 
     // What co_await takes (a copyable view of the job, which stays where it is).
@@ -116,6 +122,15 @@ public:
 
 private:
     void start(std::coroutine_handle<> waiter) {
+#ifdef Q_OS_WIN
+        context_ = new QObject;
+        auto wake = [this, waiter] {
+            QMetaObject::invokeMethod(context_, [this, waiter] {
+                thread_.join();
+                waiter.resume();
+            }, Qt::QueuedConnection);
+        };
+#else
         if (::pipe2(fds_, O_CLOEXEC) != 0) throw IoError(QStringLiteral("Could not start decoding: no pipe."));
         notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this, waiter] {
@@ -125,15 +140,19 @@ private:
             thread_.join();
             waiter.resume();
         });
-        thread_ = std::thread([this] {
+        auto wake = [this] {
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write(fds_[1], &byte, 1);
+        };
+#endif
+        thread_ = std::thread([this, wake] {
             try {
                 clip_ = work_();
             } catch (...) {
                 error_ = std::current_exception();
             }
             work_ = nullptr;
-            const char byte = 1;
-            [[maybe_unused]] const auto written = ::write(fds_[1], &byte, 1);
+            wake();
         });
     }
 
@@ -146,8 +165,12 @@ private:
     std::optional<ExportAudioClip> clip_;
     std::exception_ptr error_;
     std::thread thread_;
+#ifdef Q_OS_WIN
+    QObject* context_ = nullptr;
+#else
     int fds_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
+#endif
 };
 
 // The loads are plain functions (they throw at the call when they cannot start) that hand
