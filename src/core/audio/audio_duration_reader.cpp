@@ -2,9 +2,9 @@
 
 #include "core/audio/little_endian.h"
 #include "core/files/regular_file.h"
+#include "core/files/run_on_worker.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
 #include <cstring>
@@ -191,8 +191,9 @@ AudioDurationReader::Reading AudioDurationReader::measureDevice(QIODevice& devic
     return {duration, file.bytesRead()};
 }
 
-QFuture<AudioDurationReader::Duration> AudioDurationReader::readDuration(const QString& path) const {
-    return QtConcurrent::run([path] { return AudioDurationReader().readDurationNow(path); });
+QCoro::Task<AudioDurationReader::Duration> AudioDurationReader::readDuration(QString path) const {
+    auto read = [path] { return AudioDurationReader().readDurationNow(path); };
+    co_return co_await runOnWorker(std::move(read));
 }
 
 }  // namespace orvanta

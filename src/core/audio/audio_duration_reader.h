@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFuture>
+#include <QCoro/QCoroTask>
 #include <QIODevice>
 #include <QString>
 
@@ -28,8 +28,8 @@ public:
     // The same over an open, seekable device; path only picks the reader by its ending.
     Reading measureDevice(QIODevice& device, const QString& path) const;
 
-    // Runs on the thread pool; co_await it from the UI loop.
-    QFuture<Duration> readDuration(const QString& path) const;
+    // Reads on a worker thread; co_await it from the UI loop.
+    QCoro::Task<Duration> readDuration(QString path) const;
 };
 
 }  // namespace orvanta

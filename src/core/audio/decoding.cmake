@@ -4,7 +4,6 @@ orvanta_library(orvanta_decoding
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/audio_file_decoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_duration_reader.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/decode_pool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffmpeg_audio_file_converter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/full_resolution_linked_audio_clip_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pcm_audio.cpp

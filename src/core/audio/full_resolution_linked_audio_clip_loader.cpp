@@ -1,6 +1,5 @@
 #include "core/audio/full_resolution_linked_audio_clip_loader.h"
 
-#include "core/audio/decode_pool.h"
 #include "core/files/run_on_worker.h"
 
 namespace orvanta {
@@ -21,7 +20,7 @@ FullResolutionLinkedAudioClipLoader::FullResolutionLinkedAudioClipLoader(AudioFi
 
 QCoro::Task<ExportAudioClip> FullResolutionLinkedAudioClipLoader::loadClip(LinkedAudioFile file) {
     auto decode = [decoder = decoder_, path = file.filePath] { return asStereo(decoder.decodeFile(path)); };
-    co_return co_await runOnWorker(std::move(decode), decodePool());
+    co_return co_await runOnWorker(std::move(decode));
 }
 
 }  // namespace orvanta

@@ -36,6 +36,9 @@ sf_count_t deviceWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t deviceTell(void* userData) { return deviceOf(userData)->pos(); }
 
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 1'000'000;
+
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
@@ -47,9 +50,14 @@ SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& name
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &device));
     if (!file) return {std::nullopt, QString::fromUtf8(sf_strerror(nullptr))};
-    if (info.channels <= 0 || info.samplerate <= 0)
-        throw FormatError(QStringLiteral("Could not decode audio file \"%1\": invalid channel count or sample rate.")
-                              .arg(nameForErrors));
+    if (info.channels <= 0)
+        throw FormatError(QStringLiteral("Could not decode audio file \"%1\": invalid channel count.").arg(nameForErrors));
+    // Real audio lies well inside this range; outside it a crafted header would make the
+    // resampler produce (or spend time on) up to millions of frames per input frame.
+    if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate)
+        throw FormatError(QStringLiteral("Could not decode audio file \"%1\": unsupported sample rate %2 Hz.")
+                              .arg(nameForErrors)
+                              .arg(info.samplerate));
 
     // Normalise integer formats to -1..1 and keep float files as they are.
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);

@@ -1,6 +1,5 @@
 #include "core/audio/soloud_linked_audio_clip_loader.h"
 
-#include "core/audio/decode_pool.h"
 #include "core/audio/waveform_reducer.h"
 #include "core/files/regular_file.h"
 #include "core/files/run_on_worker.h"
@@ -45,7 +44,7 @@ QCoro::Task<ExportAudioClip> SoLoudLinkedAudioClipLoader::loadClip(LinkedAudioFi
         co_return ExportAudioClip({}, kFallbackSampleRate, 1);
     }
     auto build = [decoder = decoder_, reader = durationReader_, path] { return buildWaveform(decoder, reader, path); };
-    Waveform waveform = co_await runOnWorker(std::move(build), decodePool());
+    Waveform waveform = co_await runOnWorker(std::move(build));
     const auto count = waveform.values.size();
     if (waveform.sampleRate <= 0) {
         logger().warning(

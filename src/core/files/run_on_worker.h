@@ -1,13 +1,22 @@
 #pragma once
 
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include "core/errors/orvanta_error.h"
 
+#include <QObject>
+
+#ifndef Q_OS_WIN
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <coroutine>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -15,56 +24,112 @@ namespace orvanta {
 
 namespace detail {
 
+// What a worker hands back: its value or its error, guarded by a std::mutex.
 template <typename Result>
-struct WorkerOutcome {
-    std::optional<Result> value;
+struct WorkerState {
+    std::mutex mutex;
+    std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
     std::exception_ptr error;
 };
 
-template <typename Result>
-QCoro::Task<Result> awaitWorkerOutcome(QFuture<WorkerOutcome<Result>> future) {
-    WorkerOutcome<Result> outcome = co_await future;
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
-}
+// Resumes a coroutine on the awaiting thread's event loop once a worker thread calls notify().
+// On POSIX the wake-up is a byte through a pipe watched by a QSocketNotifier: nothing made by
+// the worker crosses into the loop, and the thread sanitizer sees the pipe as the hand-over
+// (it cannot see the locking inside Qt's event queue or thread pool).
+class LoopWakeUp {
+public:
+    explicit LoopWakeUp(std::coroutine_handle<> waiter) {
+#ifdef Q_OS_WIN
+        context_ = new QObject;
+        waiter_ = waiter;
+#else
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(QStringLiteral("Could not start a worker: no pipe."));
+        writeFd_ = fds[1];
+        const int readFd = fds[0];
+        auto* notifier = new QSocketNotifier(readFd, QSocketNotifier::Read);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, readFd, waiter] {
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(readFd, &byte, 1);
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            ::close(readFd);
+            waiter.resume();
+        });
+#endif
+    }
 
-inline QCoro::Task<void> awaitWorkerError(QFuture<std::exception_ptr> future) {
-    std::exception_ptr error = co_await future;
-    if (error) std::rethrow_exception(error);
-}
+    // Called once, on the worker thread, after the result is stored.
+    void notify() const {
+#ifdef Q_OS_WIN
+        QMetaObject::invokeMethod(
+            context_, [context = context_, waiter = waiter_] { delete context; waiter.resume(); }, Qt::QueuedConnection);
+#else
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(writeFd_, &byte, 1);
+        ::close(writeFd_);
+#endif
+    }
+
+private:
+#ifdef Q_OS_WIN
+    QObject* context_ = nullptr;
+    std::coroutine_handle<> waiter_;
+#else
+    int writeFd_ = -1;
+#endif
+};
+
+template <typename Result, typename Fn>
+class WorkerAwaiter {
+public:
+    explicit WorkerAwaiter(Fn fn) : fn_(std::move(fn)), state_(std::make_shared<WorkerState<Result>>()) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> waiter) {
+        LoopWakeUp wakeUp(waiter);
+        std::thread([fn = std::move(fn_), state = state_, wakeUp]() mutable {
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    fn();
+                    std::lock_guard lock(state->mutex);
+                    state->value = true;
+                } else {
+                    Result result = fn();
+                    std::lock_guard lock(state->mutex);
+                    state->value.emplace(std::move(result));
+                }
+            } catch (...) {
+                std::lock_guard lock(state->mutex);
+                state->error = std::current_exception();
+            }
+            wakeUp.notify();
+        }).detach();
+    }
+
+    Result await_resume() {
+        std::lock_guard lock(state_->mutex);
+        if (state_->error) std::rethrow_exception(state_->error);
+        if constexpr (!std::is_void_v<Result>) return std::move(*state_->value);
+    }
+
+private:
+    Fn fn_;
+    std::shared_ptr<WorkerState<Result>> state_;
+};
 
 }  // namespace detail
 
-// Runs fn on pool (the global pool by default) and resumes the awaiting coroutine on its own
-// loop with the result, or rethrows there exactly what fn threw (QtConcurrent alone would wrap
-// it in QUnhandledException). fn gets its own copies of everything it needs.
+// co_await runOnWorker(fn): runs fn on a short-lived worker thread and resumes the awaiting
+// coroutine on its own loop with the result, or rethrows there exactly what fn threw. fn gets
+// its own copies of everything it needs and must not touch objects of the loop's thread.
 //
-// Deliberately not a coroutine itself: gcc 12 mishandles a lambda taken by value as a
-// coroutine parameter (it is destroyed twice), so fn is handed to the pool here and only the
-// future enters a coroutine.
+// It gives an awaiter, not a task: gcc 12 mishandles a lambda taken by value as a coroutine
+// parameter.
 template <typename Fn>
-auto runOnWorker(Fn fn, QThreadPool* pool = QThreadPool::globalInstance())
-    -> QCoro::Task<std::invoke_result_t<Fn&>> {
-    using Result = std::invoke_result_t<Fn&>;
-    if constexpr (std::is_void_v<Result>) {
-        return detail::awaitWorkerError(QtConcurrent::run(pool, [fn = std::move(fn)]() mutable -> std::exception_ptr {
-            try {
-                fn();
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        }));
-    } else {
-        using Outcome = detail::WorkerOutcome<Result>;
-        return detail::awaitWorkerOutcome<Result>(QtConcurrent::run(pool, [fn = std::move(fn)]() mutable -> Outcome {
-            try {
-                return Outcome{std::optional<Result>(fn()), nullptr};
-            } catch (...) {
-                return Outcome{std::nullopt, std::current_exception()};
-            }
-        }));
-    }
+auto runOnWorker(Fn fn) {
+    return detail::WorkerAwaiter<std::invoke_result_t<Fn&>, Fn>(std::move(fn));
 }
 
 }  // namespace orvanta

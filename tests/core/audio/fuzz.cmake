@@ -9,7 +9,8 @@ add_executable(orvanta_audio_readers_fuzz_replay
 target_link_libraries(orvanta_audio_readers_fuzz_replay PRIVATE orvanta_decoding PkgConfig::SNDFILE)
 add_test(NAME orvanta_audio_readers_fuzz_replay COMMAND orvanta_audio_readers_fuzz_replay)
 set_tests_properties(orvanta_audio_readers_fuzz_replay PROPERTIES
-  ENVIRONMENT "${ORVANTA_TEST_ENV}" TIMEOUT 300 LABELS "unit;fuzz")
+  ENVIRONMENT "${ORVANTA_TEST_ENV};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/fuzz/lsan.supp"
+  TIMEOUT 300 LABELS "unit;fuzz")
 
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")

@@ -3,6 +3,7 @@
 #include "audio_fixtures.h"
 #include "core/errors/orvanta_error.h"
 #include "support/temp_dir.h"
+#include "wav_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,9 @@ TEST(AudioFileDecoder, ErrorsNameTheFile) {
         {"garbage", [&] { noFfmpeg.decodeFile(garbage); }, "garbage.wav"},
         {"empty bytes", [&] { noFfmpeg.decodeBytes({}, "click.wav"); }, "click.wav"},
         {"text bytes", [&] { noFfmpeg.decodeBytes("not audio at all", "notes.txt"); }, "notes.txt"},
+        // A rate no real file has would make the resampler spin out millions of frames.
+        {"absurd rate", [&] { noFfmpeg.decodeBytes(testing::canonicalWav(1, 1, 10, 16, QByteArray(800, '\1')), "slow.wav"); },
+         "unsupported sample rate 10 Hz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     long long count = 0;
     if (argc <= 1) {
+        // ORVANTA_FUZZ_DUMP=<folder> writes each input before running it, to find one that fails.
+        const QString dump = qEnvironmentVariable("ORVANTA_FUZZ_DUMP");
         for (const QByteArray& input : mutations(seeds())) {
+            if (!dump.isEmpty()) {
+                QFile out(QStringLiteral("%1/input-%2").arg(dump).arg(count));
+                if (out.open(QIODevice::WriteOnly)) out.write(input);
+            }
             run(input);
             ++count;
         }
