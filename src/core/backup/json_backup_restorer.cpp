@@ -1,13 +1,19 @@
 #include "core/backup/json_backup_restorer.h"
 
 #include "core/backup/backup_reader.h"
+#include "core/backup/backup_worker.h"
+
+#include <QCoro/QCoroFuture>
 
 #include <memory>
 
 namespace orvanta {
 
 QCoro::Task<void> JsonBackupRestorer::restoreJson(QByteArray bytes) {
-    auto contents = std::make_shared<const BackupContents>(BackupReader::read(bytes));
+    // Read and checked off the UI loop; nothing has been changed if this fails.
+    auto reading = runOffUiLoop([bytes = std::move(bytes)] { return BackupReader::read(bytes); });
+    BackupContents read = co_await reading;
+    auto contents = std::make_shared<const BackupContents>(std::move(read));
     std::function<void(BackupLibraryWriter&)> body = [contents](BackupLibraryWriter& writer) {
         writer.removeEverything();
         for (const auto& song : contents->songs) {
