@@ -272,11 +272,19 @@ int runParent(double minutes) {
     metric("export_audio_minutes", frames / 44100.0 / 60.0, "min");
     metric("bare_ffmpeg_encode", bareSeconds, "s");
     metric("export_to_bare_ffmpeg_ratio", bareSeconds > 0 ? total / bareSeconds : 0, "x");
-    metric("export_rss_budget", (8.0 * frames + 300.0 * 1024 * 1024) / (1024.0 * 1024.0), "MB");
+    // Goal: 8 B per frame of the longest part, 8 B per decoded backing frame (44,100 Hz stereo float)
+    // and 300 MB.
+    const double backingFrames = plan.songs * (plan.songSeconds + 1) * 44100.0;
+    metric("export_rss_budget", (8.0 * frames + 8.0 * backingFrames + 300.0 * 1024 * 1024) / (1024.0 * 1024.0), "MB");
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
 }
 
 }  // namespace
+
+// Qt starts child processes with a vfork-like clone; see tests/core/audio/export/thread_sanitizer_options.cpp.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

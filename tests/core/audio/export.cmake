@@ -9,4 +9,5 @@ orvanta_test(orvanta_export_test
     export/export_engine_test.cpp
     export/export_integration_test.cpp
     export/export_file_service_test.cpp
+    export/thread_sanitizer_options.cpp
   DEPS orvanta_export)
