@@ -14,6 +14,7 @@ packages=(
   libsdl2-dev libsndfile1-dev libsoxr-dev libespeak-ng-dev espeak-ng-data
   libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   ffmpeg xvfb xauth
+  pulseaudio pulseaudio-utils libpulse0
 )
 
 missing=()
