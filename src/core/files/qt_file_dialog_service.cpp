@@ -51,8 +51,9 @@ public slots:
     void reject() { emit finished(false); }
 };
 
-QtFileDialogService::QtFileDialogService(QQmlEngine& engine, std::function<QWindow*()> parentWindow)
-    : engine_(engine), parentWindow_(std::move(parentWindow)) {}
+QtFileDialogService::QtFileDialogService(QQmlEngine& engine, std::function<QWindow*()> parentWindow,
+                                         std::function<void(QObject*)> dialogOpened)
+    : engine_(engine), parentWindow_(std::move(parentWindow)), dialogOpened_(std::move(dialogOpened)) {}
 
 QCoro::Task<std::optional<QUrl>> QtFileDialogService::runDialog(QVariantMap properties) {
     if (parentWindow_) {
@@ -67,6 +68,7 @@ QCoro::Task<std::optional<QUrl>> QtFileDialogService::runDialog(QVariantMap prop
     QObject::connect(dialog.get(), SIGNAL(accepted()), &outcome, SLOT(accept()));
     QObject::connect(dialog.get(), SIGNAL(rejected()), &outcome, SLOT(reject()));
     QMetaObject::invokeMethod(dialog.get(), "open");
+    if (dialogOpened_) dialogOpened_(dialog.get());
     const bool accepted = co_await qCoro(&outcome, &DialogOutcome::finished);
     if (!accepted) co_return std::nullopt;
     co_return dialog->property("selectedFile").toUrl();

@@ -17,8 +17,10 @@ namespace orvanta {
 // signal, so the UI loop keeps running and no nested event loop is ever entered.
 class QtFileDialogService final : public FileDialogService {
 public:
-    // parentWindow gives the window the dialogs belong to (may return nullptr).
-    QtFileDialogService(QQmlEngine& engine, std::function<QWindow*()> parentWindow = {});
+    // parentWindow gives the window the dialogs belong to (may return nullptr). dialogOpened,
+    // when given, sees each dialog object right after it opened (tests answer it through it).
+    QtFileDialogService(QQmlEngine& engine, std::function<QWindow*()> parentWindow = {},
+                        std::function<void(QObject*)> dialogOpened = {});
 
     QCoro::Task<std::optional<ChosenFile>> openAudioFile(OpenAudioFileRequest request) override;
     QCoro::Task<std::optional<QString>> saveFile(SaveFileRequest request) override;
@@ -29,6 +31,7 @@ private:
 
     QQmlEngine& engine_;
     std::function<QWindow*()> parentWindow_;
+    std::function<void(QObject*)> dialogOpened_;
 };
 
 }  // namespace orvanta
