@@ -115,7 +115,8 @@ SongBeatmap BeatmapStore::load(DbSession& session, const QString& songId) {
 
 void BeatmapStore::refreshAll(DbSession& session) {
     const auto& build = session.options().buildBeatmap;
-    for (const auto& result : SongStore::loadAllSongResults(session)) {
+    auto results = SongStore::loadAllSongResults(session);
+    for (const auto& result : results) {
         if (result.error) {
             log.severe(QStringLiteral("Could not load song %1 to rebuild its stored beatmap.").arg(result.songId),
                        result.error);
@@ -131,8 +132,30 @@ void BeatmapStore::refreshAll(DbSession& session) {
         }
         // Compared value by value, storage classes included, so any tampered row is rewritten.
         if (session.selectMatches(storedRowsSql(), {result.songId}, rows)) continue;
-        inTransaction(session, [&](DbSession& s) { replaceRows(s, result.songId, rows); });
+        if (session.isReadOnly()) {
+            log.severe(QStringLiteral("The stored beatmap of song %1 is out of date; the file is read-only.")
+                           .arg(result.songId));
+            continue;
+        }
+        try {
+            inTransaction(session, [&](DbSession& s) { replaceRows(s, result.songId, rows); });
+        } catch (...) {
+            // A file that cannot be written now (full disk, lock held elsewhere) still opens for reading;
+            // the next open tries again.
+            log.severe(QStringLiteral("Could not store the rebuilt beatmap of song %1; the refresh stops here.")
+                           .arg(result.songId),
+                       std::current_exception());
+            return;
+        }
     }
+    // The first listing after the open (the song browser's) can use the songs just read.
+    std::vector<Song> songs;
+    songs.reserve(results.size());
+    for (auto& result : results) {
+        if (result.error) return;
+        songs.push_back(std::move(*result.song));
+    }
+    session.keepLoadedSongs(std::move(songs));
 }
 
 }  // namespace orvanta

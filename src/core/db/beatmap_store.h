@@ -27,7 +27,9 @@ public:
 
     // The open-time refresh: every song in listing order, each in a transaction of its own, and only
     // where the stored rows differ from the rebuilt ones. A song that cannot be loaded or built keeps
-    // its rows and is logged SEVERE; the refresh goes on with the next song.
+    // its rows and is logged SEVERE; the refresh goes on with the next song. When rows cannot be written
+    // (read-only file, full disk, a lock held elsewhere) the refresh logs SEVERE and stops, and the open
+    // goes on.
     static void refreshAll(DbSession& session);
 
     // The rows of a beatmap: id "<songId>:<playbackBarIndex>", sort_order from 0.

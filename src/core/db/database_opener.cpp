@@ -80,7 +80,7 @@ void upgrade(DbSession& session, int from) {
 void DatabaseOpener::migrate(DbSession& session) {
     const int version = storedVersion(session);
     refuseNewerVersion(version);
-    if (version == schema::schemaVersion && (session.options().readOnly || !missingOwnerIndex(session))) return;
+    if (version == schema::schemaVersion && (session.isReadOnly() || !missingOwnerIndex(session))) return;
 
     DbTransaction transaction(session);
     // Read again under the write lock: another process may have upgraded the file meanwhile.
@@ -106,7 +106,7 @@ void DatabaseOpener::open(DbSession& session) {
     migrate(session);
     // Write-ahead logging: a commit appends to the log and syncs once, readers never block the writer.
     // Switched only after the file has proved readable, and kept in the file from then on.
-    if (!session.options().readOnly) {
+    if (!session.isReadOnly()) {
         const SqlValue wal(QStringLiteral("wal"));
         const auto mode = session.selectOne("PRAGMA journal_mode");
         if (!mode || mode->values().empty() || mode->values().front() != wal) {

@@ -90,6 +90,7 @@ void DbSession::connect() {
 }
 
 void DbSession::disconnect() {
+    loadedSongs_.reset();
     statements_.clear();
     db_.reset();
     ready_ = false;
@@ -193,7 +194,21 @@ int DbSession::execute(const std::string& sql, const SqlValues& params) {
     SQLite::Statement& statement = prepare(sql).statement;
     StatementReset reset(statement);
     bindAll(statement, params);
+    ++writeGeneration_;
     return statement.exec();
+}
+
+void DbSession::keepLoadedSongs(std::vector<Song> songs) {
+    loadedSongs_ = LoadedSongs{std::move(songs), writeGeneration_, selectInteger("PRAGMA data_version")};
+}
+
+std::optional<std::vector<Song>> DbSession::takeLoadedSongs() {
+    if (!loadedSongs_) return std::nullopt;
+    LoadedSongs loaded = std::move(*loadedSongs_);
+    loadedSongs_.reset();
+    if (loaded.writeGeneration != writeGeneration_ || loaded.dataVersion != selectInteger("PRAGMA data_version"))
+        return std::nullopt;
+    return std::move(loaded.songs);
 }
 
 const std::string& DbSession::insertSql(const TableCompanion& row, bool upsert) {
@@ -271,6 +286,8 @@ void DbSession::noteUpdate(const QString& table, TableUpdateKind kind) {
 }
 
 std::vector<TableUpdate> DbSession::takeUpdates() { return std::exchange(updates_, {}); }
+
+bool DbSession::isReadOnly() const { return db_ && sqlite3_db_readonly(db_->getHandle(), "main") == 1; }
 
 bool DbSession::inSqliteTransaction() const { return db_ && sqlite3_get_autocommit(db_->getHandle()) == 0; }
 

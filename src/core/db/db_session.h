@@ -75,6 +75,13 @@ public:
     // Transactions (see DbTransaction): how many are open, and whether SQLite has one open at all.
     int transactionDepth() const { return transactionDepth_; }
     bool inSqliteTransaction() const;
+    // Whether the file was opened read-only (asked for, or because it cannot be written).
+    bool isReadOnly() const;
+
+    // The songs the open-time refresh has just read, kept for the first listing after the open while
+    // nothing has been written since, by this connection or another one.
+    void keepLoadedSongs(std::vector<Song> songs);
+    std::optional<std::vector<Song>> takeLoadedSongs();
 
     // The SQLite connection, for the few places that need it directly (the crash tests' helper).
     SQLite::Database& connection();
@@ -94,6 +101,13 @@ private:
     std::vector<TableUpdate> updates_;
     int transactionDepth_ = 0;
     bool ready_ = false;
+    std::uint64_t writeGeneration_ = 0;  // counts statements that may have written
+    struct LoadedSongs {
+        std::vector<Song> songs;
+        std::uint64_t writeGeneration;
+        std::int64_t dataVersion;
+    };
+    std::optional<LoadedSongs> loadedSongs_;
 };
 
 }  // namespace orvanta

@@ -259,6 +259,7 @@ std::optional<Song> SongStore::loadSong(DbSession& session, const QString& songI
 }
 
 std::vector<Song> SongStore::loadAllSongs(DbSession& session) {
+    if (auto loaded = session.takeLoadedSongs()) return std::move(*loaded);
     const Rows songRows = selectAllSongRows(session);
     if (songRows.empty()) return {};
     const SongChildRows children = selectAllChildRows(session);

@@ -337,3 +337,48 @@ TEST(DatabaseFaults, FileLockedByAnotherProcessWaitsThenReportsDatabaseIsLocked)
     EXPECT_EQ(await(database.songDao().getSongById("s1"))->title, "Changed");
     await(database.close());
 }
+
+TEST(DatabaseFaults, StaleBeatmapsOfAnUnwritableFileAreLoggedAndTheFileStillOpens) {
+    TempDir dir;
+    const QString path = dir.filePath("orvanta.sqlite");
+    prepareSongFile(path);
+    openRaw(path)->exec("UPDATE song_beatmap_entries SET bar_label = 'stale' WHERE id = 's1:2'");
+    const QString pages = scalarText(path, "PRAGMA page_count");
+
+    struct Case {
+        const char* name;
+        DatabaseOptions options;
+        const char* logged;
+    };
+    DatabaseOptions readOnly = testDatabaseOptions(path);
+    readOnly.readOnly = true;
+    DatabaseOptions full = testDatabaseOptions(path);
+    // Not one page more: the rewrite needs a new page before it can free the old ones.
+    full.connectionPragmas = {"PRAGMA max_page_count = " + pages.toStdString()};
+    full.buildBeatmap = [](const Song& song) {
+        Song longer = song;
+        longer.endBar = 400;
+        return SongPlaybackBeatmapBuilder().build(longer);
+    };
+    for (const auto& c : {Case{"read-only", readOnly, "The stored beatmap of song s1 is out of date; the file is read-only."},
+                          Case{"disk full", full, "Could not store the rebuilt beatmap of song s1; the refresh stops here."}}) {
+        SCOPED_TRACE(c.name);
+        CapturingLogSink logs;
+        AppDatabase database(c.options);
+        EXPECT_EQ(await(database.songDao().getAllSongs()), std::vector<Song>{sampleSong("s1")});
+        EXPECT_EQ(await(database.songDao().getSongBeatmap("s1")).entries()[1].barLabel, "stale");
+        EXPECT_TRUE(logs.contains(LogLevel::Severe, c.logged));
+        await(database.close());
+    }
+}
+
+TEST(DatabaseFaults, FirstListingAfterTheOpenSeesWhatAnotherConnectionWrote) {
+    TempDir dir;
+    const QString path = dir.filePath("orvanta.sqlite");
+    prepareSongFile(path);
+    AppDatabase database(testDatabaseOptions(path));
+    await(database.run([](DbSession&) {}));  // the open has run and read every song
+    openRaw(path)->exec("UPDATE songs SET title = 'Renamed elsewhere'");
+    EXPECT_EQ(await(database.songDao().getAllSongs()).at(0).title, "Renamed elsewhere");
+    await(database.close());
+}
