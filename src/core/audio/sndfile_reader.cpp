@@ -70,29 +70,41 @@ SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& name
                    static_cast<int>(map.size() * sizeof(int))) == SF_TRUE)
         audio.channelMap = std::move(map);
 
-    // The header's frame count is only a hint: crafted files may claim anything, so the
-    // reservation is capped and the real length is whatever the reads deliver.
-    // Compressed audio seldom expands more than 16 samples per byte; beyond the guess the
-    // vector grows as the reads deliver.
+    // The header's frame count is only a hint: a crafted file may claim anything, so the
+    // reservation is bounded by what the bytes can plausibly hold (compressed audio seldom
+    // expands beyond 16 samples per byte); past it the vector grows as the reads deliver.
     const long long maxFrames = maxSeconds * info.samplerate;
-    constexpr long long kReserveLimitSamples = 1LL << 24;
     const long long plausibleSamples = std::max<qint64>(device.size(), 1) * 16;
     if (info.frames > 0)
-        audio.samples.reserve(static_cast<std::size_t>(std::min({std::min<long long>(info.frames, maxFrames) * info.channels,
-                                                                 kReserveLimitSamples, plausibleSamples})));
+        audio.samples.reserve(static_cast<std::size_t>(
+            std::min(std::min<long long>(info.frames, maxFrames) * info.channels, plausibleSamples)));
 
+    // Reads go straight into the reserved room; once it is used up (or when there was none),
+    // through a small block that is appended.
+    const auto channels = static_cast<std::size_t>(info.channels);
     const sf_count_t blockFrames = std::max<sf_count_t>(1, (1 << 16) / info.channels);
-    std::vector<float> block(static_cast<std::size_t>(blockFrames * info.channels));
+    std::vector<float> block;
     long long frames = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), block.data(), blockFrames);
+        const std::size_t filled = audio.samples.size();
+        const auto spareFrames = static_cast<sf_count_t>((audio.samples.capacity() - filled) / channels);
+        sf_count_t got = 0;
+        if (spareFrames > 0) {
+            const sf_count_t want = std::min(spareFrames, blockFrames);
+            audio.samples.resize(filled + static_cast<std::size_t>(want) * channels);
+            got = sf_readf_float(file.get(), audio.samples.data() + filled, want);
+            audio.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * channels);
+        } else {
+            block.resize(static_cast<std::size_t>(blockFrames) * channels);
+            got = sf_readf_float(file.get(), block.data(), blockFrames);
+            if (got > 0) audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
+        }
         if (got <= 0) break;
         frames += got;
         if (frames > maxFrames)
             throw FormatError(QStringLiteral("Could not decode audio file \"%1\": longer than %2 minutes.")
                                   .arg(nameForErrors)
                                   .arg(maxSeconds / 60));
-        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
     }
     const int error = sf_error(file.get());
     if (error != SF_ERR_NO_ERROR && audio.samples.empty())
