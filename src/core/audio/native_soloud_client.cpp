@@ -83,7 +83,8 @@ QCoro::Task<void> NativeSoLoudClient::init(AudioEngineConfig config) {
 }
 
 void NativeSoLoudClient::deinit() {
-    if (!mixer_->isRunning()) return;
+    // Also when the output already fell over by itself (a lost device with no default left):
+    // nothing of this life may reach the next one.
     pumpTimer_.stop();
     ++*life_;
     mixer_->stop();  // reports every voice's end

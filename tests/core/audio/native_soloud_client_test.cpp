@@ -198,6 +198,20 @@ TEST_F(NativeSoLoudClientTest, ListsAndChangesDevices) {
     EXPECT_TRUE(client.isInitialized());
 }
 
+TEST_F(NativeSoLoudClientTest, OutputThatFellOverKeepsNothingForTheNextLife) {
+    await(client.loadBytes("generated://cue/low_pulse.wav", toneBytes(AudioCueType::lowPulse)));
+    fake->failDefault = true;  // the device goes and the default cannot open either
+    fake->lost = true;
+    client.pumpEvents();
+    EXPECT_FALSE(client.isInitialized());
+    client.deinit();
+    EXPECT_EQ(mixer->heldSourceCount(), 0u);
+    EXPECT_THROW(await(client.init()), IoError);
+    fake->failDefault = false;
+    await(client.init());
+    EXPECT_TRUE(client.isInitialized());
+}
+
 // SDL's disk driver writes what the device would play into a file: the tone is in it.
 TEST(NativeSoLoudClientOnSdl, DiskDriverOutputHoldsTheTone) {
     testing::TempDir dir;
