@@ -113,7 +113,7 @@ SongBeatmap BeatmapStore::load(DbSession& session, const QString& songId) {
     return SongBeatmap(std::move(entries));
 }
 
-void BeatmapStore::refreshAll(DbSession& session) {
+std::optional<std::vector<Song>> BeatmapStore::refreshAll(DbSession& session) {
     const auto& build = session.options().buildBeatmap;
     auto results = SongStore::loadAllSongResults(session);
     for (const auto& result : results) {
@@ -145,17 +145,16 @@ void BeatmapStore::refreshAll(DbSession& session) {
             log.severe(QStringLiteral("Could not store the rebuilt beatmap of song %1; the refresh stops here.")
                            .arg(result.songId),
                        std::current_exception());
-            return;
+            return std::nullopt;
         }
     }
-    // The first listing after the open (the song browser's) can use the songs just read.
     std::vector<Song> songs;
     songs.reserve(results.size());
     for (auto& result : results) {
-        if (result.error) return;
+        if (result.error) return std::nullopt;
         songs.push_back(std::move(*result.song));
     }
-    session.keepLoadedSongs(std::move(songs));
+    return songs;
 }
 
 }  // namespace orvanta

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace orvanta {
@@ -29,8 +30,8 @@ public:
     // where the stored rows differ from the rebuilt ones. A song that cannot be loaded or built keeps
     // its rows and is logged SEVERE; the refresh goes on with the next song. When rows cannot be written
     // (read-only file, full disk, a lock held elsewhere) the refresh logs SEVERE and stops, and the open
-    // goes on.
-    static void refreshAll(DbSession& session);
+    // goes on. Returns every song it read when all of them loaded.
+    static std::optional<std::vector<Song>> refreshAll(DbSession& session);
 
     // The rows of a beatmap: id "<songId>:<playbackBarIndex>", sort_order from 0.
     static std::vector<TableCompanion> rowsOf(const QString& songId, const SongBeatmap& beatmap);

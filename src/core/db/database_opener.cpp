@@ -122,13 +122,16 @@ void DatabaseOpener::open(DbSession& session) {
     // a power cut can only lose rebuilt rows, which the next open writes again. Every other commit is
     // synced (the default).
     session.execute("PRAGMA synchronous = NORMAL");
+    std::optional<std::vector<Song>> songs;
     try {
-        BeatmapStore::refreshAll(session);
+        songs = BeatmapStore::refreshAll(session);
     } catch (...) {
         session.execute("PRAGMA synchronous = FULL");
         throw;
     }
     session.execute("PRAGMA synchronous = FULL");
+    // The first listing after the open (the song browser's) can use the songs just read.
+    if (songs) session.keepLoadedSongs(std::move(*songs));
 }
 
 }  // namespace orvanta

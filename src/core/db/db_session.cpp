@@ -194,20 +194,21 @@ int DbSession::execute(const std::string& sql, const SqlValues& params) {
     SQLite::Statement& statement = prepare(sql).statement;
     StatementReset reset(statement);
     bindAll(statement, params);
-    ++writeGeneration_;
+    loadedSongs_.reset();
     return statement.exec();
 }
 
 void DbSession::keepLoadedSongs(std::vector<Song> songs) {
-    loadedSongs_ = LoadedSongs{std::move(songs), writeGeneration_, selectInteger("PRAGMA data_version")};
+    loadedSongs_ = LoadedSongs{std::move(songs), selectInteger("PRAGMA data_version")};
 }
 
 std::optional<std::vector<Song>> DbSession::takeLoadedSongs() {
     if (!loadedSongs_) return std::nullopt;
     LoadedSongs loaded = std::move(*loadedSongs_);
     loadedSongs_.reset();
-    if (loaded.writeGeneration != writeGeneration_ || loaded.dataVersion != selectInteger("PRAGMA data_version"))
-        return std::nullopt;
+    // Any statement of this connection that may write drops the songs; another connection's commit
+    // changes the data version.
+    if (loaded.dataVersion != selectInteger("PRAGMA data_version")) return std::nullopt;
     return std::move(loaded.songs);
 }
 

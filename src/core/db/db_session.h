@@ -101,10 +101,8 @@ private:
     std::vector<TableUpdate> updates_;
     int transactionDepth_ = 0;
     bool ready_ = false;
-    std::uint64_t writeGeneration_ = 0;  // counts statements that may have written
     struct LoadedSongs {
         std::vector<Song> songs;
-        std::uint64_t writeGeneration;
         std::int64_t dataVersion;
     };
     std::optional<LoadedSongs> loadedSongs_;
