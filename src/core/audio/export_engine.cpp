@@ -133,23 +133,29 @@ QCoro::Task<void> runExport(std::shared_ptr<ExportRun::State> state, RunRequest 
         for (int i = 0; i < n; ++i) {
             const double base = kResolvedProgress + i * share;
             const bool last = i == n - 1;
-            auto rendering = request.renderer->render(std::move(projects[static_cast<std::size_t>(i)]));
-            RenderedAudioBuffer buffer = co_await std::move(rendering);
-            throwIfCancelled(cancellation);
-            emitProgress(base + share * kRenderShare);
+            std::shared_ptr<const std::vector<float>> samples;
+            {
+                // The render and transcode tasks live in this block only, so that `samples` holds the
+                // last reference to the mix when it ends and the mix is freed off the UI loop.
+                auto rendering = request.renderer->render(std::move(projects[static_cast<std::size_t>(i)]));
+                RenderedAudioBuffer buffer = co_await std::move(rendering);
+                throwIfCancelled(cancellation);
+                emitProgress(base + share * kRenderShare);
 
-            const QString path = ExportEngine::partFilePath(request.outputPath, i, n, request.layout);
-            std::function<void(double)> onProgress = [emitProgress, base, share, last](double p) {
-                const double fraction = std::clamp(p, 0.0, 1.0);
-                if (last && fraction >= 1.0) {
-                    emitProgress(1.0);
-                    return;
-                }
-                emitProgress(std::clamp(base + share * (kRenderShare + (1.0 - kRenderShare) * fraction), 0.0, 1.0));
-            };
-            auto samples = buffer.samples;
-            auto transcoding = request.transcoder->run(std::move(buffer), path, std::move(onProgress), cancellation);
-            co_await std::move(transcoding);
+                const QString path = ExportEngine::partFilePath(request.outputPath, i, n, request.layout);
+                std::function<void(double)> onProgress = [emitProgress, base, share, last](double p) {
+                    const double fraction = std::clamp(p, 0.0, 1.0);
+                    if (last && fraction >= 1.0) {
+                        emitProgress(1.0);
+                        return;
+                    }
+                    emitProgress(
+                        std::clamp(base + share * (kRenderShare + (1.0 - kRenderShare) * fraction), 0.0, 1.0));
+                };
+                samples = buffer.samples;
+                auto transcoding = request.transcoder->run(std::move(buffer), path, std::move(onProgress), cancellation);
+                co_await std::move(transcoding);
+            }
             releaseOffLoop(std::move(samples));
         }
     } catch (...) {

@@ -44,6 +44,7 @@ auto runOnExportWorker(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>> {
             }
         });
         Outcome outcome = co_await future;
+        future = {};  // drop the future's own copy of the result, so the caller holds the last one
         if (outcome.error) std::rethrow_exception(outcome.error);
         co_return std::move(*outcome.value);
     }
