@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -98,8 +100,31 @@ protected:
         return moved;
     }
 
-    bool waitForDeviceCount(std::size_t count) {
-        return runLoopUntil([&] { return devices().size() == count; }, 5s);
+    void startWatchingTheClock() {
+        clockAtStart_ = client_->clockTime();
+        wallAtStart_.start();
+    }
+    // The output clock went on (it may wait while a device opens) and never ran ahead of real time.
+    void expectTheClockRanOn() {
+        const auto advanced = client_->clockTime() - clockAtStart_;
+        EXPECT_GE(advanced, 50ms);
+        EXPECT_LE(advanced, std::chrono::milliseconds(wallAtStart_.elapsed()) + 50ms);
+    }
+
+    bool waitForDeviceCount(std::size_t count, std::chrono::milliseconds timeout = 5s) {
+        return runLoopUntil([&] { return devices().size() == count; }, timeout);
+    }
+
+    // Plugs the spare sink in, after which the list holds count devices. SDL starts watching
+    // the server for new sinks a moment after its audio starts, and a sink added within that
+    // moment stays unseen: then unplug it and plug it in again.
+    void plugInSpareSink(std::size_t count) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            server_->addSink(kSpare);
+            if (waitForDeviceCount(count, 1s)) return;
+            server_->removeSink(kSpare.name);
+        }
+        FAIL() << "SDL never listed the sink plugged in";
     }
 
     CapturingLogSink log_;
@@ -109,6 +134,8 @@ protected:
     std::shared_ptr<NativeSoLoudClient> client_;
     std::shared_ptr<SoLoudAudioEngine> engine_;
     std::optional<SoLoudAudioDeviceService> service_;
+    AudioClockTime clockAtStart_{};
+    QElapsedTimer wallAtStart_;
 };
 
 TEST_F(PulseDeviceTest, ListsTheSystemDefaultThenEachSinkWithIdsThatOutlastSinksComingAndGoing) {
@@ -117,8 +144,7 @@ TEST_F(PulseDeviceTest, ListsTheSystemDefaultThenEachSinkWithIdsThatOutlastSinks
     const AudioOutputDevice spare{QStringLiteral("2"), kSpare.description, false};
     EXPECT_EQ(devices(), (std::vector{AudioOutputDevice::systemDefault(), stage, inEar}));
 
-    server_->addSink(kSpare);
-    ASSERT_TRUE(waitForDeviceCount(4));
+    ASSERT_NO_FATAL_FAILURE(plugInSpareSink(4));
     EXPECT_EQ(devices(), (std::vector{AudioOutputDevice::systemDefault(), stage, inEar, spare}));
 
     server_->removeSink(kStageSink);
@@ -129,7 +155,7 @@ TEST_F(PulseDeviceTest, ListsTheSystemDefaultThenEachSinkWithIdsThatOutlastSinks
 TEST_F(PulseDeviceTest, SelectingASinkMovesThePlayingVoiceThereWithTheClockRunningOn) {
     ASSERT_TRUE(waitForStreamOn(kStageSink));
     const SoLoudVoiceHandle voice = playLongTone();
-    const auto before = client_->clockTime();
+    startWatchingTheClock();
 
     EXPECT_EQ(select(QStringLiteral("1")), QStringLiteral("1"));
     EXPECT_EQ(service_->currentDeviceId(), QStringLiteral("1"));
@@ -138,13 +164,12 @@ TEST_F(PulseDeviceTest, SelectingASinkMovesThePlayingVoiceThereWithTheClockRunni
     EXPECT_GT(server_->monitorPeak(kInEarSink, 100ms), kHeard);
 
     EXPECT_TRUE(client_->mixer().isVoiceActive(voice.id));
-    EXPECT_GE(client_->clockTime(), before + 100ms);  // it ran on through what the monitor heard
+    expectTheClockRanOn();
 }
 
 TEST_F(PulseDeviceTest, AnIdThatIsUnknownOrGoneKeepsTheSinkInUse) {
     ASSERT_EQ(select(QStringLiteral("1")), QStringLiteral("1"));
-    server_->addSink(kSpare);
-    ASSERT_TRUE(waitForDeviceCount(4));  // the spare sink is "2" now
+    ASSERT_NO_FATAL_FAILURE(plugInSpareSink(4));  // the spare sink is "2" now
     server_->removeSink(kSpare.name);
     ASSERT_TRUE(waitForDeviceCount(3));
     const SoLoudVoiceHandle voice = playLongTone();
@@ -165,7 +190,7 @@ TEST_F(PulseDeviceTest, LosingTheSelectedSinkWhilePlayingFallsBackToTheSystemDef
     const SoLoudVoiceHandle voice = playLongTone();
     ASSERT_EQ(select(QStringLiteral("1")), QStringLiteral("1"));
     ASSERT_TRUE(waitForStreamOn(kInEarSink));
-    const auto before = client_->clockTime();
+    startWatchingTheClock();
 
     server_->removeSink(kInEarSink);
     ASSERT_TRUE(runLoopUntil([&] { return !service_->currentDeviceId().has_value(); }, 5s))
@@ -179,7 +204,7 @@ TEST_F(PulseDeviceTest, LosingTheSelectedSinkWhilePlayingFallsBackToTheSystemDef
     EXPECT_GT(server_->monitorPeak(kStageSink, 100ms), kHeard);
 
     EXPECT_TRUE(client_->mixer().isVoiceActive(voice.id));
-    EXPECT_GE(client_->clockTime(), before + 100ms);
+    expectTheClockRanOn();
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ float PulseTestServer::monitorPeak(const QString& sinkName, std::chrono::millise
     recorder.start(QStringLiteral("parec"),
                    {QStringLiteral("--device=") + sinkName + QStringLiteral(".monitor"), QStringLiteral("--raw"),
                     QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
-                    QStringLiteral("--rate=%1").arg(kRecordRate), QStringLiteral("--latency-msec=20")});
+                    QStringLiteral("--rate=%1").arg(kRecordRate)});
     if (!recorder.waitForStarted(kTimeoutMs))
         throw IoError(QStringLiteral("Could not run parec (scripts/install_deps.sh installs it): %1")
                           .arg(recorder.errorString()));
