@@ -120,7 +120,7 @@ public:
     virtual std::vector<SoLoudPlaybackDevice> listPlaybackDevices() = 0;
     // Switches the running player to the device; voices, sources and the output clock
     // carry on. Fails with an IoError when the device cannot open (the previous device
-    // then stays in use).
+    // then stays in use), with a StateError when the player is down.
     virtual void changeDevice(const SoLoudPlaybackDevice& device) = 0;
     // The device in use; absent for the system default.
     virtual std::optional<int> currentDeviceId() const = 0;

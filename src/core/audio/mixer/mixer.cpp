@@ -77,11 +77,8 @@ std::vector<MixerDevice> Mixer::devices() {
 }
 
 void Mixer::switchDevice(std::optional<int> deviceId) {
+    if (!running_) throw StateError("Audio output is not running.");
     const auto name = deviceName(deviceId);  // an unknown id changes nothing
-    if (!running_) {
-        currentDevice_ = deviceId;
-        return;
-    }
     const auto previous = currentDevice_;
     backend_->close();
     renderer_.pauseClock(backend_->nowNanos());

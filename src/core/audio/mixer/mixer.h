@@ -56,7 +56,8 @@ public:
 
     std::vector<MixerDevice> devices();
     // Moves the running output to another device (absent: the default); voices and the
-    // clock carry on. On failure the previous device stays in use and IoError is thrown.
+    // clock carry on. On failure the previous device stays in use and IoError is thrown;
+    // StateError when the output is not running.
     void switchDevice(std::optional<int> deviceId);
     std::optional<int> currentDevice() const { return currentDevice_; }
     // When the device in use went away: moves to the default device and returns the lost one.

@@ -254,6 +254,8 @@ TEST_F(MixerTest, DevicesKeepTheirIdsAndSwitchingKeepsVoicesAndClock) {
     EXPECT_EQ(mixer.currentDevice(), 1);
     EXPECT_THROW(mixer.switchDevice(99), IoError);
     EXPECT_TRUE(mixer.isRunning());
+    mixer.stop();
+    EXPECT_THROW(mixer.switchDevice(1), StateError);
 }
 
 TEST_F(MixerTest, LostDeviceFallsBackToTheDefault) {
