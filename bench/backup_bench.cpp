@@ -98,6 +98,12 @@ std::pair<long, long> memoryKb() {
     return {peak, current};
 }
 
+// Starts a new peak-memory reading (Linux: writing 5 to clear_refs resets VmHWM to the current RSS).
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 struct Measured {
     double seconds = 0;
     double longestStallMs = 0;
@@ -132,6 +138,7 @@ Measured measure(QCoro::Task<void> task) {
         longest = std::max(longest, now - lastTick);
         lastTick = now;
     });
+    resetPeakMemory();
     const long rssBefore = memoryKb().second;
     std::exception_ptr error;
     clock.start();
