@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace orvanta {
 namespace {
@@ -48,8 +49,15 @@ struct SndfileCloser {
 SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& nameForErrors, long long maxSeconds) {
     SF_VIRTUAL_IO io{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &device));
-    if (!file) return {std::nullopt, QString::fromUtf8(sf_strerror(nullptr))};
+    std::unique_ptr<SNDFILE, SndfileCloser> file;
+    {
+        // A failed open leaves its reason in libsndfile's one global error, so opens are
+        // serialised across decoding threads; reads on an open file are independent.
+        static std::mutex openMutex;
+        std::lock_guard lock(openMutex);
+        file.reset(sf_open_virtual(&io, SFM_READ, &info, &device));
+        if (!file) return {std::nullopt, QString::fromUtf8(sf_strerror(nullptr))};
+    }
     if (info.channels <= 0)
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": invalid channel count.").arg(nameForErrors));
     // Real audio lies well inside this range; outside it a crafted header would make the

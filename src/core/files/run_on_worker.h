@@ -90,20 +90,9 @@ public:
     void await_suspend(std::coroutine_handle<> waiter) {
         LoopWakeUp wakeUp(waiter);
         std::thread([fn = std::move(fn_), state = state_, wakeUp]() mutable {
-            try {
-                if constexpr (std::is_void_v<Result>) {
-                    fn();
-                    std::lock_guard lock(state->mutex);
-                    state->value = true;
-                } else {
-                    Result result = fn();
-                    std::lock_guard lock(state->mutex);
-                    state->value.emplace(std::move(result));
-                }
-            } catch (...) {
-                std::lock_guard lock(state->mutex);
-                state->error = std::current_exception();
-            }
+            // The work and this thread's share of the state end before the wake-up, so that
+            // nothing of them is touched after the loop has taken the result.
+            run(std::move(fn), std::move(state));
             wakeUp.notify();
         }).detach();
     }
@@ -115,6 +104,23 @@ public:
     }
 
 private:
+    static void run(Fn fn, std::shared_ptr<WorkerState<Result>> state) {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                fn();
+                std::lock_guard lock(state->mutex);
+                state->value = true;
+            } else {
+                Result result = fn();
+                std::lock_guard lock(state->mutex);
+                state->value.emplace(std::move(result));
+            }
+        } catch (...) {
+            std::lock_guard lock(state->mutex);
+            state->error = std::current_exception();
+        }
+    }
+
     Fn fn_;
     std::shared_ptr<WorkerState<Result>> state_;
 };

@@ -131,20 +131,11 @@ TEST(AudioFileDecoder, ErrorsNameTheFile) {
     }
 }
 
-bool makeAacFixture(const QString& path) {
-    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-    if (ffmpeg.isEmpty()) return false;
-    QProcess process;
-    process.start(ffmpeg, {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=0.5",
-                           "-ac", "2", "-c:a", "aac", "-f", "mp4", path});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-}
-
 TEST(AudioFileDecoder, DecodesAacThroughFfmpegAndCleansUp) {
     TempDir dir;
     // The name hides the format: the decoder must go by content.
     const QString path = dir.filePath("take 1 (final).bin");
-    if (!makeAacFixture(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
+    if (!testing::writeAacWithFfmpeg(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
     const auto before = QDir::temp().entryList({"orvanta_linked_audio_*"}, QDir::Dirs).size();
 
     const ExportAudioClip clip = AudioFileDecoder().decodeFile(path);
@@ -162,7 +153,7 @@ TEST(AudioFileDecoder, DecodesAacThroughFfmpegAndCleansUp) {
 TEST(AudioFileDecoder, AacWithoutFfmpegFailsNamingTheFile) {
     TempDir dir;
     const QString path = dir.filePath("song.m4a");
-    if (!makeAacFixture(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
+    if (!testing::writeAacWithFfmpeg(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
     try {
         AudioFileDecoder(dir.filePath("no-such-ffmpeg")).decodeFile(path);
         FAIL() << "no error";

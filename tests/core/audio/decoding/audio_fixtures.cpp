@@ -1,6 +1,8 @@
 #include "audio_fixtures.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -40,6 +42,16 @@ QByteArray soundFileBytes(int format, int sampleRate, int channels, const std::v
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read fixture back");
     return file.readAll();
+}
+
+bool writeAacWithFfmpeg(const QString& path) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) return false;
+    QProcess process;
+    process.start(ffmpeg, {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=48000:duration=0.5", "-ac", "2", "-c:a", "aac", "-f", "mp4",
+                           "-y", path});
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 std::vector<float> sineSamples(int sampleRate, int channels, long long frames, double frequency) {

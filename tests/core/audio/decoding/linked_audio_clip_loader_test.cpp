@@ -9,6 +9,8 @@
 #include "wait_for_task.h"
 
 #include <QCoro/QCoroTask>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -127,6 +129,16 @@ TEST(FullResolutionLinkedAudioClipLoader, GivesStereoAt44100) {
     EXPECT_EQ(clip.channelCount(), 2);
     EXPECT_EQ(clip.frameCount(), 6u);
     for (std::size_t f = 0; f < clip.frameCount(); ++f) EXPECT_EQ(clip.samples()[2 * f], clip.samples()[2 * f + 1]);
+
+    // Formats only ffmpeg reads are decoded on the worker thread too.
+    const QString aac = dir.filePath("take.m4a");
+    if (testing::writeAacWithFfmpeg(aac)) {
+        CapturingLogSink logs;
+        const ExportAudioClip decoded = load(loader, aac);
+        EXPECT_EQ(decoded.channelCount(), 2);
+        EXPECT_NEAR(static_cast<double>(decoded.frameCount()) / 44100, 0.5, 0.06);
+        EXPECT_TRUE(logs.records().empty());
+    }
 
     try {
         load(loader, dir.filePath("gone.wav"));
