@@ -9,8 +9,6 @@
 #include "wait_for_task.h"
 
 #include <QCoro/QCoroTask>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
