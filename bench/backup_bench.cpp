@@ -58,7 +58,7 @@ Song generatedSong(int n) {
 BackupContents generatedLibrary(int songs) {
     BackupContents contents;
     for (int n = songs - 1; n >= 0; --n) contents.songs.push_back(generatedSong(n));  // newest first
-    for (int s = 0; s < 50; ++s) {
+    for (int s = 49; s >= 0; --s) {  // newest first, as they are listed
         Setlist setlist;
         setlist.id = id("setlist", s);
         setlist.title = QStringLiteral("Setlist %1").arg(s);
@@ -182,6 +182,7 @@ SizeResult runSize(int songs, const QString& folder) {
     std::optional<BackupContents> restored;
     measure(storeInto(library.readEverything(), restored));
     result.ok = restored && *restored == generated;
+    if (!result.ok) std::fprintf(stderr, "the restored library differs from the exported one\n");
 
     const QString size = QString::number(songs);
     metric(QStringLiteral("export_%1_songs").arg(size), result.exportRun.seconds * 1000, "ms");
