@@ -37,7 +37,12 @@ struct RowTraits<MetronomePresetRow> {
     static constexpr const char* recordName = "MetronomePresetRow";
     static constexpr const char* companionName = "MetronomePresetsCompanion";
     static const TableSpec& table() { return schema::metronomePresets(); }
-    static constexpr auto fields = std::make_tuple(&MetronomePresetRow::id, &MetronomePresetRow::name, &MetronomePresetRow::bpm, &MetronomePresetRow::beatsPerBar, &MetronomePresetRow::beatUnit, &MetronomePresetRow::subdivision, &MetronomePresetRow::clickSoundSet, &MetronomePresetRow::masterVolumePercent, &MetronomePresetRow::accentPatternJson, &MetronomePresetRow::intervalMilliseconds, &MetronomePresetRow::intervalBpmStepEnabled, &MetronomePresetRow::intervalBpmStep, &MetronomePresetRow::intervalMaxDurationMilliseconds);
+    static constexpr auto fields = std::make_tuple(&MetronomePresetRow::id, &MetronomePresetRow::name,
+        &MetronomePresetRow::bpm, &MetronomePresetRow::beatsPerBar, &MetronomePresetRow::beatUnit,
+        &MetronomePresetRow::subdivision, &MetronomePresetRow::clickSoundSet,
+        &MetronomePresetRow::masterVolumePercent, &MetronomePresetRow::accentPatternJson,
+        &MetronomePresetRow::intervalMilliseconds, &MetronomePresetRow::intervalBpmStepEnabled,
+        &MetronomePresetRow::intervalBpmStep, &MetronomePresetRow::intervalMaxDurationMilliseconds);
 };
 using MetronomePresetsCompanion = Companion<MetronomePresetRow>;
 
@@ -63,7 +68,11 @@ struct RowTraits<SongRow> {
     static constexpr const char* recordName = "SongRow";
     static constexpr const char* companionName = "SongsCompanion";
     static const TableSpec& table() { return schema::songs(); }
-    static constexpr auto fields = std::make_tuple(&SongRow::id, &SongRow::title, &SongRow::createdAt, &SongRow::startBpm, &SongRow::beatsPerBar, &SongRow::beatUnit, &SongRow::countInBars, &SongRow::endBar, &SongRow::linkedAudioFilePath, &SongRow::linkedAudioDisplayName, &SongRow::linkedAudioOffsetMilliseconds, &SongRow::linkedAudioVolumePercent, &SongRow::linkedAudioPlayInLiveMode);
+    static constexpr auto fields = std::make_tuple(&SongRow::id, &SongRow::title, &SongRow::createdAt,
+        &SongRow::startBpm, &SongRow::beatsPerBar, &SongRow::beatUnit, &SongRow::countInBars, &SongRow::endBar,
+        &SongRow::linkedAudioFilePath, &SongRow::linkedAudioDisplayName,
+        &SongRow::linkedAudioOffsetMilliseconds, &SongRow::linkedAudioVolumePercent,
+        &SongRow::linkedAudioPlayInLiveMode);
 };
 using SongsCompanion = Companion<SongRow>;
 
@@ -83,7 +92,9 @@ struct RowTraits<SongTempoChangeRow> {
     static constexpr const char* recordName = "SongTempoChangeRow";
     static constexpr const char* companionName = "SongTempoChangesCompanion";
     static const TableSpec& table() { return schema::songTempoChanges(); }
-    static constexpr auto fields = std::make_tuple(&SongTempoChangeRow::id, &SongTempoChangeRow::songId, &SongTempoChangeRow::sortOrder, &SongTempoChangeRow::barIndex, &SongTempoChangeRow::bpm, &SongTempoChangeRow::beatsPerBar, &SongTempoChangeRow::beatUnit);
+    static constexpr auto fields = std::make_tuple(&SongTempoChangeRow::id, &SongTempoChangeRow::songId,
+        &SongTempoChangeRow::sortOrder, &SongTempoChangeRow::barIndex, &SongTempoChangeRow::bpm,
+        &SongTempoChangeRow::beatsPerBar, &SongTempoChangeRow::beatUnit);
 };
 using SongTempoChangesCompanion = Companion<SongTempoChangeRow>;
 
@@ -102,7 +113,8 @@ struct RowTraits<SongLoopRow> {
     static constexpr const char* recordName = "SongLoopRow";
     static constexpr const char* companionName = "SongLoopsCompanion";
     static const TableSpec& table() { return schema::songLoops(); }
-    static constexpr auto fields = std::make_tuple(&SongLoopRow::id, &SongLoopRow::songId, &SongLoopRow::sortOrder, &SongLoopRow::startBar, &SongLoopRow::endBar, &SongLoopRow::repeatCount);
+    static constexpr auto fields = std::make_tuple(&SongLoopRow::id, &SongLoopRow::songId,
+        &SongLoopRow::sortOrder, &SongLoopRow::startBar, &SongLoopRow::endBar, &SongLoopRow::repeatCount);
 };
 using SongLoopsCompanion = Companion<SongLoopRow>;
 
@@ -120,7 +132,9 @@ struct RowTraits<SongLoopAlternativeEndingRow> {
     static constexpr const char* recordName = "SongLoopAlternativeEndingRow";
     static constexpr const char* companionName = "SongLoopAlternativeEndingsCompanion";
     static const TableSpec& table() { return schema::songLoopAlternativeEndings(); }
-    static constexpr auto fields = std::make_tuple(&SongLoopAlternativeEndingRow::id, &SongLoopAlternativeEndingRow::loopId, &SongLoopAlternativeEndingRow::sortOrder, &SongLoopAlternativeEndingRow::repeatPass, &SongLoopAlternativeEndingRow::lengthBars);
+    static constexpr auto fields = std::make_tuple(&SongLoopAlternativeEndingRow::id,
+        &SongLoopAlternativeEndingRow::loopId, &SongLoopAlternativeEndingRow::sortOrder,
+        &SongLoopAlternativeEndingRow::repeatPass, &SongLoopAlternativeEndingRow::lengthBars);
 };
 using SongLoopAlternativeEndingsCompanion = Companion<SongLoopAlternativeEndingRow>;
 
@@ -140,7 +154,11 @@ struct RowTraits<SongAlternativeEndingTempoChangeRow> {
     static constexpr const char* recordName = "SongAlternativeEndingTempoChangeRow";
     static constexpr const char* companionName = "SongAlternativeEndingTempoChangesCompanion";
     static const TableSpec& table() { return schema::songAlternativeEndingTempoChanges(); }
-    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingTempoChangeRow::id, &SongAlternativeEndingTempoChangeRow::alternativeEndingId, &SongAlternativeEndingTempoChangeRow::sortOrder, &SongAlternativeEndingTempoChangeRow::barIndex, &SongAlternativeEndingTempoChangeRow::bpm, &SongAlternativeEndingTempoChangeRow::beatsPerBar, &SongAlternativeEndingTempoChangeRow::beatUnit);
+    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingTempoChangeRow::id,
+        &SongAlternativeEndingTempoChangeRow::alternativeEndingId,
+        &SongAlternativeEndingTempoChangeRow::sortOrder, &SongAlternativeEndingTempoChangeRow::barIndex,
+        &SongAlternativeEndingTempoChangeRow::bpm, &SongAlternativeEndingTempoChangeRow::beatsPerBar,
+        &SongAlternativeEndingTempoChangeRow::beatUnit);
 };
 using SongAlternativeEndingTempoChangesCompanion = Companion<SongAlternativeEndingTempoChangeRow>;
 
@@ -165,7 +183,15 @@ struct RowTraits<SongAlternativeEndingEventRow> {
     static constexpr const char* recordName = "SongAlternativeEndingEventRow";
     static constexpr const char* companionName = "SongAlternativeEndingEventsCompanion";
     static const TableSpec& table() { return schema::songAlternativeEndingEvents(); }
-    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingEventRow::id, &SongAlternativeEndingEventRow::alternativeEndingId, &SongAlternativeEndingEventRow::sortOrder, &SongAlternativeEndingEventRow::barIndex, &SongAlternativeEndingEventRow::label, &SongAlternativeEndingEventRow::audioCueType, &SongAlternativeEndingEventRow::audioCueVoiceText, &SongAlternativeEndingEventRow::audioCueVoiceIdentifier, &SongAlternativeEndingEventRow::audioCueCustomFilePath, &SongAlternativeEndingEventRow::audioCueCustomFileDisplayName, &SongAlternativeEndingEventRow::audioCueVolumePercent, &SongAlternativeEndingEventRow::audioCueBarsBefore);
+    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingEventRow::id,
+        &SongAlternativeEndingEventRow::alternativeEndingId, &SongAlternativeEndingEventRow::sortOrder,
+        &SongAlternativeEndingEventRow::barIndex, &SongAlternativeEndingEventRow::label,
+        &SongAlternativeEndingEventRow::audioCueType, &SongAlternativeEndingEventRow::audioCueVoiceText,
+        &SongAlternativeEndingEventRow::audioCueVoiceIdentifier,
+        &SongAlternativeEndingEventRow::audioCueCustomFilePath,
+        &SongAlternativeEndingEventRow::audioCueCustomFileDisplayName,
+        &SongAlternativeEndingEventRow::audioCueVolumePercent,
+        &SongAlternativeEndingEventRow::audioCueBarsBefore);
 };
 using SongAlternativeEndingEventsCompanion = Companion<SongAlternativeEndingEventRow>;
 
@@ -184,7 +210,10 @@ struct RowTraits<SongAlternativeEndingBeatPatternRow> {
     static constexpr const char* recordName = "SongAlternativeEndingBeatPatternRow";
     static constexpr const char* companionName = "SongAlternativeEndingBeatPatternsCompanion";
     static const TableSpec& table() { return schema::songAlternativeEndingBeatPatterns(); }
-    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingBeatPatternRow::id, &SongAlternativeEndingBeatPatternRow::alternativeEndingId, &SongAlternativeEndingBeatPatternRow::sortOrder, &SongAlternativeEndingBeatPatternRow::barIndex, &SongAlternativeEndingBeatPatternRow::accentsJson, &SongAlternativeEndingBeatPatternRow::subdivision);
+    static constexpr auto fields = std::make_tuple(&SongAlternativeEndingBeatPatternRow::id,
+        &SongAlternativeEndingBeatPatternRow::alternativeEndingId,
+        &SongAlternativeEndingBeatPatternRow::sortOrder, &SongAlternativeEndingBeatPatternRow::barIndex,
+        &SongAlternativeEndingBeatPatternRow::accentsJson, &SongAlternativeEndingBeatPatternRow::subdivision);
 };
 using SongAlternativeEndingBeatPatternsCompanion = Companion<SongAlternativeEndingBeatPatternRow>;
 
@@ -209,7 +238,11 @@ struct RowTraits<SongEventRow> {
     static constexpr const char* recordName = "SongEventRow";
     static constexpr const char* companionName = "SongEventsCompanion";
     static const TableSpec& table() { return schema::songEvents(); }
-    static constexpr auto fields = std::make_tuple(&SongEventRow::id, &SongEventRow::songId, &SongEventRow::sortOrder, &SongEventRow::barIndex, &SongEventRow::label, &SongEventRow::audioCueType, &SongEventRow::audioCueVoiceText, &SongEventRow::audioCueVoiceIdentifier, &SongEventRow::audioCueCustomFilePath, &SongEventRow::audioCueCustomFileDisplayName, &SongEventRow::audioCueVolumePercent, &SongEventRow::audioCueBarsBefore);
+    static constexpr auto fields = std::make_tuple(&SongEventRow::id, &SongEventRow::songId,
+        &SongEventRow::sortOrder, &SongEventRow::barIndex, &SongEventRow::label, &SongEventRow::audioCueType,
+        &SongEventRow::audioCueVoiceText, &SongEventRow::audioCueVoiceIdentifier,
+        &SongEventRow::audioCueCustomFilePath, &SongEventRow::audioCueCustomFileDisplayName,
+        &SongEventRow::audioCueVolumePercent, &SongEventRow::audioCueBarsBefore);
 };
 using SongEventsCompanion = Companion<SongEventRow>;
 
@@ -229,7 +262,10 @@ struct RowTraits<SongBarBeatPatternRow> {
     static constexpr const char* recordName = "SongBarBeatPatternRow";
     static constexpr const char* companionName = "SongBarBeatPatternsCompanion";
     static const TableSpec& table() { return schema::songBarBeatPatterns(); }
-    static constexpr auto fields = std::make_tuple(&SongBarBeatPatternRow::id, &SongBarBeatPatternRow::songId, &SongBarBeatPatternRow::sortOrder, &SongBarBeatPatternRow::barIndex, &SongBarBeatPatternRow::accentsJson, &SongBarBeatPatternRow::subdivision, &SongBarBeatPatternRow::repeatPass);
+    static constexpr auto fields = std::make_tuple(&SongBarBeatPatternRow::id, &SongBarBeatPatternRow::songId,
+        &SongBarBeatPatternRow::sortOrder, &SongBarBeatPatternRow::barIndex,
+        &SongBarBeatPatternRow::accentsJson, &SongBarBeatPatternRow::subdivision,
+        &SongBarBeatPatternRow::repeatPass);
 };
 using SongBarBeatPatternsCompanion = Companion<SongBarBeatPatternRow>;
 
@@ -260,7 +296,14 @@ struct RowTraits<SongBeatmapEntryRow> {
     static constexpr const char* recordName = "SongBeatmapEntryRow";
     static constexpr const char* companionName = "SongBeatmapEntriesCompanion";
     static const TableSpec& table() { return schema::songBeatmapEntries(); }
-    static constexpr auto fields = std::make_tuple(&SongBeatmapEntryRow::id, &SongBeatmapEntryRow::songId, &SongBeatmapEntryRow::sortOrder, &SongBeatmapEntryRow::playbackBarIndex, &SongBeatmapEntryRow::barLabel, &SongBeatmapEntryRow::barKind, &SongBeatmapEntryRow::repeatPass, &SongBeatmapEntryRow::notationBarIndex, &SongBeatmapEntryRow::loopId, &SongBeatmapEntryRow::alternativeEndingId, &SongBeatmapEntryRow::alternativeEndingBarIndex, &SongBeatmapEntryRow::bpm, &SongBeatmapEntryRow::beatsPerBar, &SongBeatmapEntryRow::beatUnit, &SongBeatmapEntryRow::subdivision, &SongBeatmapEntryRow::accentPatternJson, &SongBeatmapEntryRow::eventsJson, &SongBeatmapEntryRow::audioCueTriggersJson);
+    static constexpr auto fields = std::make_tuple(&SongBeatmapEntryRow::id, &SongBeatmapEntryRow::songId,
+        &SongBeatmapEntryRow::sortOrder, &SongBeatmapEntryRow::playbackBarIndex, &SongBeatmapEntryRow::barLabel,
+        &SongBeatmapEntryRow::barKind, &SongBeatmapEntryRow::repeatPass, &SongBeatmapEntryRow::notationBarIndex,
+        &SongBeatmapEntryRow::loopId, &SongBeatmapEntryRow::alternativeEndingId,
+        &SongBeatmapEntryRow::alternativeEndingBarIndex, &SongBeatmapEntryRow::bpm,
+        &SongBeatmapEntryRow::beatsPerBar, &SongBeatmapEntryRow::beatUnit, &SongBeatmapEntryRow::subdivision,
+        &SongBeatmapEntryRow::accentPatternJson, &SongBeatmapEntryRow::eventsJson,
+        &SongBeatmapEntryRow::audioCueTriggersJson);
 };
 using SongBeatmapEntriesCompanion = Companion<SongBeatmapEntryRow>;
 
@@ -296,7 +339,9 @@ struct RowTraits<SetlistItemRow> {
     static constexpr const char* recordName = "SetlistItemRow";
     static constexpr const char* companionName = "SetlistItemsCompanion";
     static const TableSpec& table() { return schema::setlistItems(); }
-    static constexpr auto fields = std::make_tuple(&SetlistItemRow::id, &SetlistItemRow::setlistId, &SetlistItemRow::sortOrder, &SetlistItemRow::songId, &SetlistItemRow::songTitle, &SetlistItemRow::playbackEnabled, &SetlistItemRow::playAttachedAudio);
+    static constexpr auto fields = std::make_tuple(&SetlistItemRow::id, &SetlistItemRow::setlistId,
+        &SetlistItemRow::sortOrder, &SetlistItemRow::songId, &SetlistItemRow::songTitle,
+        &SetlistItemRow::playbackEnabled, &SetlistItemRow::playAttachedAudio);
 };
 using SetlistItemsCompanion = Companion<SetlistItemRow>;
 
@@ -320,7 +365,13 @@ struct RowTraits<SetlistTransitionStepRow> {
     static constexpr const char* recordName = "SetlistTransitionStepRow";
     static constexpr const char* companionName = "SetlistTransitionStepsCompanion";
     static const TableSpec& table() { return schema::setlistTransitionSteps(); }
-    static constexpr auto fields = std::make_tuple(&SetlistTransitionStepRow::id, &SetlistTransitionStepRow::setlistItemId, &SetlistTransitionStepRow::sortOrder, &SetlistTransitionStepRow::type, &SetlistTransitionStepRow::value, &SetlistTransitionStepRow::audioCueType, &SetlistTransitionStepRow::audioCueVoiceText, &SetlistTransitionStepRow::audioCueVoiceIdentifier, &SetlistTransitionStepRow::audioCueCustomFilePath, &SetlistTransitionStepRow::audioCueCustomFileDisplayName, &SetlistTransitionStepRow::audioCueVolumePercent);
+    static constexpr auto fields = std::make_tuple(&SetlistTransitionStepRow::id,
+        &SetlistTransitionStepRow::setlistItemId, &SetlistTransitionStepRow::sortOrder,
+        &SetlistTransitionStepRow::type, &SetlistTransitionStepRow::value,
+        &SetlistTransitionStepRow::audioCueType, &SetlistTransitionStepRow::audioCueVoiceText,
+        &SetlistTransitionStepRow::audioCueVoiceIdentifier, &SetlistTransitionStepRow::audioCueCustomFilePath,
+        &SetlistTransitionStepRow::audioCueCustomFileDisplayName,
+        &SetlistTransitionStepRow::audioCueVolumePercent);
 };
 using SetlistTransitionStepsCompanion = Companion<SetlistTransitionStepRow>;
 
