@@ -33,7 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::awaitTask;
-using testing::runLoopFor;
 using testing::runLoopUntil;
 
 const QString kStageSink = QStringLiteral("orvanta_stage");  // the server's default
@@ -50,7 +49,8 @@ protected:
     void SetUp() override {
         previousDriver_ = qgetenv("SDL_AUDIODRIVER");
         try {
-            server_.emplace(folder_.path(), std::vector<testing::NullSink>{{kStageSink, kStageName}, {kInEarSink, kInEarName}});
+            server_.emplace(folder_.path(),
+                            std::vector<testing::NullSink>{{kStageSink, kStageName}, {kInEarSink, kInEarName}});
         } catch (const OrvantaError& error) {
             GTEST_FAIL() << "The PulseAudio device tests need a PulseAudio server of their own: "
                          << error.text().toStdString();
@@ -61,7 +61,11 @@ protected:
         engine_ = std::make_shared<SoLoudAudioEngine>(std::make_shared<testing::FakeAudioPlaybackSession>(), client_);
         service_.emplace(client_, engine_);
         // The player alone: the device service needs no click kits or cue tones loaded.
-        awaitTask(client_->init());
+        try {
+            awaitTask(client_->init());
+        } catch (const OrvantaError& error) {
+            GTEST_FAIL() << "SDL's PulseAudio driver did not play on the test server: " << error.text().toStdString();
+        }
         ASSERT_TRUE(engine_->isInitialized());
     }
 
