@@ -19,6 +19,7 @@
 
 #include "core/audio/audio_playback_session.h"
 #include "core/audio/fakes/await_task.h"
+#include "audio_speech_devices_bench.h"
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/mixer/capture_output_backend.h"
@@ -432,6 +433,8 @@ int main(int argc, char** argv) {
         right = playClickCost(cap > 0 ? 1024 : 16384) && right;
         right = mixerCpu(cap) && right;
         right = initializeTime(cap > 0 ? 3 : 10) && right;
+        right = bench::speechTimeToFirstSample(cap > 0 ? 3 : 20) && right;
+        right = bench::deviceSwitchGap(cap > 0 ? 4 : 50) && right;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "failed: %s\n", error.what());
         return 1;
