@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 
 namespace orvanta::testing {
@@ -70,6 +73,8 @@ PulseTestServer::PulseTestServer(const QString& folder, const std::vector<NullSi
 
     server_.setProcessEnvironment(environment_);
     server_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server along instead of leaving it running.
+    server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // -n -F: our script instead of the default one (no hardware, D-Bus or session modules);
     // --system=false with HOME in the folder: a per-user server that also runs as root.
     server_.start(QStringLiteral("pulseaudio"),
