@@ -58,7 +58,7 @@ QCoro::Task<void> EspeakSpeechService::speak(QString text) {
     const SoLoudSourceHandle source = client_->loadClip(clip);
     SoLoudVoiceHandle voice;
     try {
-        voice = client_->play(source, 1.0, SoLoudPlayOptions{});
+        voice = client_->play(source, 1.0, SoLoudPlayOptions{.ignoresMasterVolume = true});
     } catch (...) {
         client_->releaseSource(source);
         throw;

@@ -226,7 +226,8 @@ microseconds NativeSoLoudClient::sourceDuration(SoLoudSourceHandle source) const
 SoLoudVoiceHandle NativeSoLoudClient::play(SoLoudSourceHandle source, double volume, SoLoudPlayOptions options) {
     std::optional<std::int64_t> at;
     if (options.at) at = framesOf(*options.at, mixer_->sampleRate());
-    return SoLoudVoiceHandle{mixer_->play(source.id, static_cast<float>(volume), options.paused, at)};
+    return SoLoudVoiceHandle{
+        mixer_->play(source.id, static_cast<float>(volume), options.paused, at, options.ignoresMasterVolume)};
 }
 
 void NativeSoLoudClient::setPause(SoLoudVoiceHandle voice, bool paused, std::optional<AudioClockTime> at) {

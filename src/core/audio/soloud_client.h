@@ -69,6 +69,9 @@ struct SoLoudPlayOptions {
     // When the voice starts, on the output clock. The voice sounds at that time plus
     // outputLatency(); absent means now. Ignored for a paused voice.
     std::optional<AudioClockTime> at;
+    // Plays at its own volume whatever the master volume is (spoken prompts); the limiter
+    // still applies.
+    bool ignoresMasterVolume = false;
 };
 
 // The thin interface over the audio player (our own mixer over SDL2). Called from the UI

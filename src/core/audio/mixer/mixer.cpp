@@ -168,7 +168,8 @@ void Mixer::send(const MixerCommand& command) {
     if (!running_) renderer_.applyWhileStopped();
 }
 
-VoiceId Mixer::play(SourceId source, float volume, bool paused, std::optional<std::int64_t> atClockFrame) {
+VoiceId Mixer::play(SourceId source, float volume, bool paused, std::optional<std::int64_t> atClockFrame,
+                    bool ignoresMasterVolume) {
     if (!running_) throw StateError("Audio output is not running.");
     const auto it = sources_.find(source);
     if (it == sources_.end() || it->second.released)
@@ -188,6 +189,7 @@ VoiceId Mixer::play(SourceId source, float volume, bool paused, std::optional<st
     command.generation = generation;
     command.frame = paused ? 0 : timedFrame(atClockFrame);
     command.volume = volume;
+    command.ignoresMasterVolume = ignoresMasterVolume;
     const auto samples = it->second.clip.samples();
     command.pcm = PcmView{samples.data(), static_cast<std::int64_t>(it->second.clip.frameCount()),
                           it->second.clip.channelCount()};

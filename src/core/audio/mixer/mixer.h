@@ -75,7 +75,8 @@ public:
 
     // Throws StateError when not running, for an unknown or released source, when all
     // voices are busy or the command ring is full. Never allocates.
-    VoiceId play(SourceId source, float volume, bool paused = false, std::optional<std::int64_t> atClockFrame = {});
+    VoiceId play(SourceId source, float volume, bool paused = false, std::optional<std::int64_t> atClockFrame = {},
+                 bool ignoresMasterVolume = false);
     void setPaused(VoiceId voice, bool paused, std::optional<std::int64_t> atClockFrame = {});
     void seek(VoiceId voice, std::int64_t positionFrames);
     void stopVoice(VoiceId voice);

@@ -26,6 +26,7 @@ struct MixerCommand {
     std::uint32_t generation = 0;
     std::int64_t frame = 0;  // timed frame, or the seek position in source frames
     float volume = 1.0f;     // play: voice volume; setGlobalVolume: master volume
+    bool ignoresMasterVolume = false;  // play: the voice is not scaled by the master volume
     PcmView pcm;
     LimiterCoefficients limiter;
 };

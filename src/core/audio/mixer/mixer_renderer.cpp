@@ -35,8 +35,6 @@ void MixerRenderer::render(float* out, int frames, std::int64_t nowNanos) noexce
         if (matches(change.slot, change.generation)) voices_[change.slot].paused = change.paused;
     }
 
-    if (globalVolume_ != 1.0f)
-        for (int i = 0; i < 2 * frames; ++i) out[i] *= globalVolume_;
     limiter_.process(out, frames);
     frame_ = start + frames;
 }
@@ -72,7 +70,8 @@ void MixerRenderer::apply(const MixerCommand& command, std::int64_t bufferStart)
     case MixerCommandKind::play: {
         if (command.slot >= kMaxVoices) return;
         Voice& voice = voices_[command.slot];
-        voice = Voice{true, command.paused, command.generation, command.pcm, command.volume, 0, frame};
+        voice = Voice{true, command.paused, command.generation, command.pcm, command.volume,
+                      command.ignoresMasterVolume, 0, frame};
         return;
     }
     case MixerCommandKind::setPause:
@@ -119,16 +118,19 @@ void MixerRenderer::mixVoices(float* out, std::int64_t bufferStart, int from, in
         if (begin >= to) continue;
         const auto count = static_cast<int>(std::min<std::int64_t>(to - begin, voice.pcm.frames - voice.position));
         float* target = out + 2 * begin;
+        // The master volume scales each voice, so that a voice that ignores it (a spoken
+        // prompt) can share the buffer.
+        const float gain = voice.ignoresMasterVolume ? voice.volume : voice.volume * globalVolume_;
         if (voice.pcm.channels == 1) {
             const float* source = voice.pcm.samples + voice.position;
             for (int i = 0; i < count; ++i) {
-                const float sample = source[i] * voice.volume;
+                const float sample = source[i] * gain;
                 target[2 * i] += sample;
                 target[2 * i + 1] += sample;
             }
         } else {
             const float* source = voice.pcm.samples + 2 * voice.position;
-            for (int i = 0; i < 2 * count; ++i) target[i] += source[i] * voice.volume;
+            for (int i = 0; i < 2 * count; ++i) target[i] += source[i] * gain;
         }
         voice.position += count;
         if (voice.position >= voice.pcm.frames) endVoice(slot);

@@ -53,6 +53,7 @@ private:
         std::uint32_t generation = 0;
         PcmView pcm;
         float volume = 1.0f;
+        bool ignoresMasterVolume = false;
         std::int64_t position = 0;    // next source frame
         std::int64_t startFrame = 0;  // first output frame at which it may sound
     };

@@ -107,6 +107,18 @@ TEST_F(MixerTest, StereoSourcesKeepTheirChannelsAndVolumesMultiply) {
     EXPECT_EQ(fake->right(*first), -0.0625f);
 }
 
+TEST_F(MixerTest, AVoiceThatIgnoresTheMasterVolumePlaysAtItsOwn) {
+    const SourceId source = mixer.addSource(monoClip({0.5f}));
+    mixer.setGlobalVolume(0.25f);
+    mixer.play(source, 0.5f, false, 0, true);
+    mixer.play(source, 0.5f, false, 512);
+    fake->renderBlocks(4);
+    const auto first = onset();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fake->left(*first), 0.25f);
+    EXPECT_EQ(fake->left(*first + 512), 0.0625f);
+}
+
 TEST_F(MixerTest, OverlappingVoicesAreSummed) {
     const SourceId a = mixer.addSource(monoClip({0.125f, 0.125f}));
     const SourceId b = mixer.addSource(monoClip({0.25f}));
