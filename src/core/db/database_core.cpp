@@ -5,7 +5,12 @@
 #include "core/db/database_opener.h"
 #include "core/logging/logger.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <SQLiteCpp/Exception.h>
+
+#include <optional>
 
 namespace orvanta {
 
@@ -26,10 +31,26 @@ std::exception_ptr translated(std::exception_ptr error) {
     }
 }
 
+const QEvent::Type finishedJobsEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 }  // namespace
 
+// Lives on the UI loop; an event tells it that finished jobs wait in the inbox.
+class DatabaseCore::Receiver final : public QObject {
+public:
+    explicit Receiver(DatabaseCore& core) : core_(core) {}
+    bool event(QEvent* event) override {
+        if (event->type() != finishedJobsEvent) return QObject::event(event);
+        core_.drainInbox();
+        return true;
+    }
+
+private:
+    DatabaseCore& core_;
+};
+
 DatabaseCore::DatabaseCore(DatabaseOptions options)
-    : context_(std::make_unique<QObject>()), session_(std::move(options)) {}
+    : context_(std::make_unique<Receiver>(*this)), session_(std::move(options)) {}
 
 DatabaseCore::~DatabaseCore() {
     closed_ = true;
@@ -38,18 +59,47 @@ DatabaseCore::~DatabaseCore() {
     worker_.stop();
     endWatchers();
     context_.reset();
+    // Finished jobs never handed over are dropped here, on the UI loop (their futures are cancelled).
+    std::lock_guard lock(inboxMutex_);
+    inbox_.clear();
 }
 
 bool DatabaseCore::submit(Job job, Completion done) {
     if (closed_) return false;
     ++outstanding_;
     auto shared = std::make_shared<Job>(std::move(job));
-    worker_.post([this, shared, done = std::move(done)] {
+    worker_.post([this, shared, done = std::move(done)]() mutable {
         std::exception_ptr error = runOnWorker(*shared);
-        auto updates = std::make_shared<std::vector<TableUpdate>>(session_.takeUpdates());
-        postTo(context_.get(), [this, updates, error, done] { finishJob(*updates, error, done); });
+        deliver(Finished{session_.takeUpdates(), error, std::move(done), {}});
     });
     return true;
+}
+
+void DatabaseCore::deliver(Finished finished) {
+    bool wake = false;
+    {
+        std::lock_guard lock(inboxMutex_);
+        wake = inbox_.empty();
+        inbox_.push_back(std::move(finished));
+    }
+    if (wake) QCoreApplication::postEvent(context_.get(), new QEvent(finishedJobsEvent));
+}
+
+void DatabaseCore::drainInbox() {
+    for (;;) {
+        std::optional<Finished> finished;
+        {
+            std::lock_guard lock(inboxMutex_);
+            if (inbox_.empty()) return;
+            finished.emplace(std::move(inbox_.front()));
+            inbox_.pop_front();
+        }
+        if (finished->action) {
+            runGuarded(finished->action);
+        } else {
+            finishJob(finished->updates, finished->error, finished->done);
+        }
+    }
 }
 
 std::exception_ptr DatabaseCore::runOnWorker(Job& job) {
@@ -133,11 +183,11 @@ QFuture<void> DatabaseCore::close() {
     ++outstanding_;
     worker_.post([this, promise] {
         session_.disconnect();
-        postTo(context_.get(), [this, promise] {
-            endWatchers();
-            promise->finish();
-            workDone();
-        });
+        deliver(Finished{{}, {}, {}, [this, promise] {
+                             endWatchers();
+                             promise->finish();
+                             workDone();
+                         }});
     });
     return closed_future_;
 }

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <vector>
@@ -56,14 +58,30 @@ private:
         std::function<void()> end;
     };
 
+    // A finished job on its way from the worker to the UI loop.
+    struct Finished {
+        std::vector<TableUpdate> updates;
+        std::exception_ptr error;
+        Completion done;
+        std::function<void()> action;  // instead of the above, for close()
+    };
+    class Receiver;
+
     std::exception_ptr runOnWorker(Job& job);
+    // Worker side: queues a finished job and wakes the UI loop. The finished jobs cross under the
+    // inbox's own lock, so everything they hold is handed over, used and destroyed on the UI loop.
+    void deliver(Finished finished);
+    // UI side: handles every finished job in the order they ended.
+    void drainInbox();
     void ensureOpen();
     void finishJob(const std::vector<TableUpdate>& updates, std::exception_ptr error, const Completion& done);
     void notifyWatchers(const std::vector<TableUpdate>& updates);
     void endWatchers();
     void workDone();
 
-    std::unique_ptr<QObject> context_;  // completions are queued to it, on the UI loop
+    std::unique_ptr<QObject> context_;  // woken for finished jobs, on the UI loop
+    std::mutex inboxMutex_;
+    std::deque<Finished> inbox_;
     DbSession session_;                 // touched only on the worker
     DatabaseWorker worker_;
     std::map<WatcherId, Watcher> watchers_;

@@ -26,6 +26,14 @@ struct HelperResult {
     QString output;
 };
 
+// The thread sanitizer does not support fork() in a process with threads: after the first child
+// process it reports races on correctly locked data. Tests with a child process skip under it.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WITH_CHILD_PROCESS() GTEST_SKIP() << "child processes are not supported under the thread sanitizer"
+#else
+#define SKIP_WITH_CHILD_PROCESS() (void)0
+#endif
+
 HelperResult runHelper(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(ORVANTA_DB_CRASH_HELPER), arguments);
@@ -136,6 +144,7 @@ TEST(DatabaseFaults, UnreadableFileFailsEveryOperationAndIsLeftByteIdentical) {
 }
 
 TEST(DatabaseFaults, ProcessKilledMidSaveLeavesTheOldOrTheNewSong) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     const QString path = dir.filePath("orvanta.sqlite");
     prepareSongFile(path);
@@ -164,6 +173,7 @@ TEST(DatabaseFaults, ProcessKilledMidSaveLeavesTheOldOrTheNewSong) {
 }
 
 TEST(DatabaseFaults, ProcessKilledMidRegenerateLeavesTheOldOrTheNewBeatmap) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     const QString path = dir.filePath("orvanta.sqlite");
     prepareSongFile(path);
@@ -193,6 +203,7 @@ TEST(DatabaseFaults, ProcessKilledMidRegenerateLeavesTheOldOrTheNewBeatmap) {
 }
 
 TEST(DatabaseFaults, ProcessKilledMidMigrationOrRebuildRecoversOnTheNextOpen) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     const QString path = dir.filePath("orvanta.sqlite");
     const std::vector<Song> songs = writeOldFile(path, 1);
@@ -316,6 +327,7 @@ TEST(DatabaseFaults, TamperedSongRowsReachTheCallerWithTheirMessages) {
 }
 
 TEST(DatabaseFaults, FileLockedByAnotherProcessWaitsThenReportsDatabaseIsLocked) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     const QString path = dir.filePath("orvanta.sqlite");
     prepareSongFile(path);
