@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -134,7 +135,17 @@ TEST(AudioFileDecoder, DecodesAacThroughFfmpegAndCleansUp) {
     // The name hides the format: the decoder must go by content.
     const QString path = dir.filePath("take 1 (final).bin");
     if (!testing::writeAacWithFfmpeg(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
+    // A temporary folder of this test's own, so that other tests' decodes running at the same
+    // time cannot be taken for leftovers.
+    TempDir temporaryRoot;
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaryRoot.path().toUtf8());
+    const auto restoreTmp = qScopeGuard([&] {
+        if (previousTmp.isEmpty()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", previousTmp);
+    });
     const auto before = QDir::temp().entryList({"orvanta_linked_audio_*"}, QDir::Dirs).size();
+    ASSERT_EQ(QDir::tempPath(), temporaryRoot.path());
 
     const ExportAudioClip clip = AudioFileDecoder().decodeFile(path);
     EXPECT_EQ(clip.sampleRate(), 44100);

@@ -241,14 +241,16 @@ TEST(FfmpegAudioExportTranscoder, CancelKillsFfmpegAndRemovesPartialOutput) {
     const QString out = root.filePath("o.mp3");
     QString error;
     bool finished = false;
-    auto task = [&]() -> QCoro::Task<void> {
+    // Named, so that the lambda outlives the coroutine that reads its captures.
+    auto transcode = [&]() -> QCoro::Task<void> {
         try {
             co_await transcoder.run(stereoBuffer(441), out, {}, cancellation);
         } catch (const std::exception& e) {
             error = errorText(e);
         }
         finished = true;
-    }();
+    };
+    auto task = transcode();
     ASSERT_TRUE(runLoopUntil([&] { return QFileInfo::exists(bin.filePath("started")); }));
     EXPECT_TRUE(QFileInfo::exists(out));
     cancellation->cancel();
