@@ -83,7 +83,7 @@ public:
     void keepLoadedSongs(std::vector<Song> songs);
     std::optional<std::vector<Song>> takeLoadedSongs();
 
-    // The SQLite connection, for the few places that need it directly (the crash tests' helper).
+    // The SQLite connection itself, for code that needs an operation the session does not offer.
     SQLite::Database& connection();
 
 private:
