@@ -5,6 +5,7 @@
 #include "core/db/audio_cue_columns.h"
 #include "core/db/db_session.h"
 #include "core/db/db_transaction.h"
+#include "core/db/rows_by_owner.h"
 #include "core/db/table_rows.h"
 
 #include <QHash>
@@ -13,25 +14,7 @@ namespace orvanta {
 
 namespace {
 
-using Rows = std::vector<ResultRow>;
-using RowsByOwner = QHash<QString, Rows>;
-
 const QString setlistsTable = QStringLiteral("setlists");
-
-RowsByOwner groupByOwner(Rows rows, const QString& ownerColumn) {
-    RowsByOwner groups;
-    for (auto& row : rows) {
-        const SqlValue* owner = row.find(ownerColumn);
-        if (const auto* id = owner ? std::get_if<QString>(owner) : nullptr) groups[*id].push_back(std::move(row));
-    }
-    return groups;
-}
-
-const Rows& group(const RowsByOwner& groups, const QString& ownerId) {
-    static const Rows none;
-    const auto found = groups.constFind(ownerId);
-    return found == groups.constEnd() ? none : *found;
-}
 
 struct SetlistChildRows {
     RowsByOwner items;  // by setlist_id
@@ -73,7 +56,7 @@ Setlist assembleSetlist(const ResultRow& raw, const SetlistChildRows& children) 
     setlist.id = row.id;
     setlist.title = row.title;
     setlist.createdAt = row.createdAt;
-    for (const auto& rawItem : group(children.items, row.id)) {
+    for (const auto& rawItem : rowsOf(children.items, row.id)) {
         const SetlistItemRow itemRow = readRow<SetlistItemRow>(rawItem);
         SetlistItem item;
         item.id = itemRow.id;
@@ -81,7 +64,7 @@ Setlist assembleSetlist(const ResultRow& raw, const SetlistChildRows& children) 
         item.songTitle = itemRow.songTitle;
         item.playbackEnabled = itemRow.playbackEnabled;
         item.playAttachedAudio = itemRow.playAttachedAudio;
-        for (const auto& rawStep : group(children.steps, item.id))
+        for (const auto& rawStep : rowsOf(children.steps, item.id))
             item.transitionSteps.push_back(stepOf(readRow<SetlistTransitionStepRow>(rawStep)));
         setlist.items.push_back(std::move(item));
     }

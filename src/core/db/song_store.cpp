@@ -5,6 +5,7 @@
 #include "core/db/db_session.h"
 #include "core/db/db_transaction.h"
 #include "core/db/json_columns.h"
+#include "core/db/rows_by_owner.h"
 #include "core/db/table_rows.h"
 
 #include <QHash>
@@ -12,9 +13,6 @@
 namespace orvanta {
 
 namespace {
-
-using Rows = std::vector<ResultRow>;
-using RowsByOwner = QHash<QString, Rows>;
 
 // The child rows of the songs being loaded, grouped by owner id, each group in list order.
 struct SongChildRows {
@@ -27,22 +25,6 @@ struct SongChildRows {
     RowsByOwner events;              // by song_id
     RowsByOwner beatPatterns;        // by song_id
 };
-
-// Rows whose owner column is not text belong to no song (a lookup by id would not find them either).
-RowsByOwner groupByOwner(Rows rows, const QString& ownerColumn) {
-    RowsByOwner groups;
-    for (auto& row : rows) {
-        const SqlValue* owner = row.find(ownerColumn);
-        if (const auto* id = owner ? std::get_if<QString>(owner) : nullptr) groups[*id].push_back(std::move(row));
-    }
-    return groups;
-}
-
-const Rows& group(const RowsByOwner& groups, const QString& ownerId) {
-    static const Rows none;
-    auto found = groups.constFind(ownerId);
-    return found == groups.constEnd() ? none : *found;
-}
 
 std::string quoted(const TableSpec& table) { return "\"" + table.sqlName.toStdString() + "\""; }
 
@@ -137,30 +119,30 @@ Song assembleSong(const ResultRow& raw, const SongChildRows& children) {
     song.beatUnit = narrow(row.beatUnit);
     song.countInBars = narrow(row.countInBars);
     song.endBar = narrow(row.endBar);
-    song.tempoChanges = mapRows<SongTempoChangeRow>(group(children.tempoChanges, row.id),
+    song.tempoChanges = mapRows<SongTempoChangeRow>(rowsOf(children.tempoChanges, row.id),
                                                     tempoChangeOf<SongTempoChangeRow>);
-    song.loops = mapRows<SongLoopRow>(group(children.loops, row.id), [&](const SongLoopRow& loopRow) {
+    song.loops = mapRows<SongLoopRow>(rowsOf(children.loops, row.id), [&](const SongLoopRow& loopRow) {
         SongLoop loop{loopRow.id, narrow(loopRow.startBar), narrow(loopRow.endBar), narrow(loopRow.repeatCount), {}};
         loop.alternativeEndings = mapRows<SongLoopAlternativeEndingRow>(
-            group(children.endings, loop.id), [&](const SongLoopAlternativeEndingRow& endingRow) {
+            rowsOf(children.endings, loop.id), [&](const SongLoopAlternativeEndingRow& endingRow) {
                 SongLoopAlternativeEnding ending;
                 ending.id = endingRow.id;
                 ending.repeatPass = narrow(endingRow.repeatPass);
                 ending.lengthBars = narrow(endingRow.lengthBars);
                 ending.tempoChanges = mapRows<SongAlternativeEndingTempoChangeRow>(
-                    group(children.endingTempoChanges, ending.id), tempoChangeOf<SongAlternativeEndingTempoChangeRow>);
+                    rowsOf(children.endingTempoChanges, ending.id), tempoChangeOf<SongAlternativeEndingTempoChangeRow>);
                 ending.songEvents = mapRows<SongAlternativeEndingEventRow>(
-                    group(children.endingEvents, ending.id),
+                    rowsOf(children.endingEvents, ending.id),
                     [](const SongAlternativeEndingEventRow& r) { return songEventOf(toSongEventRow(r)); });
                 ending.beatPatterns = mapRows<SongAlternativeEndingBeatPatternRow>(
-                    group(children.endingBeatPatterns, ending.id), beatPatternOf<SongAlternativeEndingBeatPatternRow>);
+                    rowsOf(children.endingBeatPatterns, ending.id), beatPatternOf<SongAlternativeEndingBeatPatternRow>);
                 return ending;
             });
         return loop;
     });
-    song.songEvents = mapRows<SongEventRow>(group(children.events, row.id), songEventOf);
+    song.songEvents = mapRows<SongEventRow>(rowsOf(children.events, row.id), songEventOf);
     song.beatPatterns =
-        mapRows<SongBarBeatPatternRow>(group(children.beatPatterns, row.id), beatPatternOf<SongBarBeatPatternRow>);
+        mapRows<SongBarBeatPatternRow>(rowsOf(children.beatPatterns, row.id), beatPatternOf<SongBarBeatPatternRow>);
     if (row.linkedAudioFilePath && row.linkedAudioDisplayName) {
         song.linkedAudio = LinkedAudioFile{*row.linkedAudioFilePath, *row.linkedAudioDisplayName,
                                            narrow(row.linkedAudioOffsetMilliseconds.value_or(0)),
