@@ -18,7 +18,7 @@
 // Usage: orvanta_bench_audio [--seconds N]   (N shortens every scenario; fractions allowed)
 
 #include "core/audio/audio_playback_session.h"
-#include "core/audio/fakes/await_task.h"
+#include "support/await_task.h"
 #include "audio_speech_devices_bench.h"
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"

@@ -5,7 +5,7 @@
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"
 #include "core/audio/wave_file_encoder.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "fakes/fake_audio_playback_session.h"
 #include "support/temp_dir.h"
 

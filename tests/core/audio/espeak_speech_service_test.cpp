@@ -2,7 +2,7 @@
 #include "core/audio/mixer/fake_output_backend.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "core/audio/soloud_audio_engine.h"
 #include "core/audio/stub_audio_device_service.h"
 #include "core/logging/logger.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "fakes/fake_audio_playback_session.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/audio/native_soloud_client.h"
 #include "core/audio/soloud_audio_engine.h"
 #include "core/errors/orvanta_error.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "fakes/click_onsets.h"
 #include "fakes/fake_audio_playback_session.h"
 #include "support/temp_dir.h"

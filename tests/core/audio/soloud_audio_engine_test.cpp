@@ -6,7 +6,7 @@
 #include "fakes/fake_audio_playback_session.h"
 #include "fakes/fake_engine_companions.h"
 #include "fakes/fake_soloud_client.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/audio/soloud_linked_audio_playback.h"
 #include "core/audio/wave_file_encoder.h"
 #include "core/errors/orvanta_error.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "fakes/fake_soloud_client.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "core/audio/system_audio_playback_session.h"
 #include "core/logging/logger.h"
-#include "core/audio/fakes/await_task.h"
+#include "support/await_task.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/audio/text_to_speech_voice_prompts.h"
-#include "core/audio/fakes/await_task.h"
+#include "support/await_task.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 

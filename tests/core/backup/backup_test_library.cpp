@@ -2,7 +2,7 @@
 
 #include "core/db/app_schema.h"
 #include "core/db/db_test_support.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 
 #include <QStringList>
 
@@ -132,16 +132,16 @@ BackupDatabase::BackupDatabase(const QString& path) : filePath(path), database(t
 
 void BackupDatabase::store(const BackupContents& contents) {
     for (const auto& song : contents.songs) {
-        awaitResult(songs.saveSong(song));
-        awaitResult(songs.regenerateBeatmap(song.id));
+        awaitTask(songs.saveSong(song));
+        awaitTask(songs.regenerateBeatmap(song.id));
     }
-    for (const auto& setlist : contents.setlists) awaitResult(setlists.saveSetlist(setlist));
-    for (const auto& preset : contents.presets) awaitResult(presets.savePreset(preset));
+    for (const auto& setlist : contents.setlists) awaitTask(setlists.saveSetlist(setlist));
+    for (const auto& preset : contents.presets) awaitTask(presets.savePreset(preset));
 }
 
 BackupContents BackupDatabase::contents() {
-    return BackupContents{awaitResult(songs.getAllSongs()), awaitResult(setlists.getAllSetlists()),
-                          awaitResult(presets.getAllPresets())};
+    return BackupContents{awaitTask(songs.getAllSongs()), awaitTask(setlists.getAllSetlists()),
+                          awaitTask(presets.getAllPresets())};
 }
 
 QString BackupDatabase::dumpTables() {

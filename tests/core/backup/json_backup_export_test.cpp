@@ -2,7 +2,7 @@
 
 #include "core/audio/song_playback_beatmap.h"
 #include "core/db/db_test_support.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 
 #include <QFile>
 
@@ -34,7 +34,7 @@ TEST(JsonBackupExporter, WritesTheFixedLibraryByteForByteAsTheGoldenFile) {
     TempDir dir;
     BackupDatabase db(dir.filePath("orvanta.sqlite"));
     db.store(fixedLibrary());
-    const QByteArray text = awaitResult(db.exporter.exportJson());
+    const QByteArray text = awaitTask(db.exporter.exportJson());
     expectGolden(text, "backup_v1.json");
     // Local noon on 1 May at UTC+2 is 10:00 UTC.
     EXPECT_TRUE(text.contains(R"("createdAt": "2024-05-01T10:00:00.000Z")"));
@@ -43,7 +43,7 @@ TEST(JsonBackupExporter, WritesTheFixedLibraryByteForByteAsTheGoldenFile) {
 TEST(JsonBackupExporter, AnEmptyLibraryExportsThreeEmptyArrays) {
     TempDir dir;
     BackupDatabase db(dir.filePath("orvanta.sqlite"));
-    EXPECT_EQ(awaitResult(db.exporter.exportJson()).toStdString(),
+    EXPECT_EQ(awaitTask(db.exporter.exportJson()).toStdString(),
               "{\n  \"schemaVersion\": 1,\n  \"exportedAt\": \"2024-07-01T09:15:30.250Z\",\n  \"songs\": [],\n"
               "  \"setlists\": [],\n  \"presets\": []\n}");
 }
@@ -55,16 +55,16 @@ TEST(JsonBackup, RoundTripGivesBackEverythingInTheSameAndInAFreshDatabase) {
     const BackupContents library = fixedLibrary();
     source.store(library);
     ASSERT_EQ(source.contents(), library);
-    const QByteArray first = awaitResult(source.exporter.exportJson());
+    const QByteArray first = awaitTask(source.exporter.exportJson());
 
     BackupDatabase fresh(dir.filePath("fresh.sqlite"));
     for (BackupDatabase* target : {&source, &fresh}) {
         SCOPED_TRACE(target->filePath.toStdString());
-        awaitResult(target->restorer.restoreJson(first));
+        awaitTask(target->restorer.restoreJson(first));
         EXPECT_EQ(target->contents(), library);  // ids, creation seconds, orders, nulls, endings
         for (const auto& song : library.songs)
-            EXPECT_EQ(awaitResult(target->songs.loadSongBeatmap(song.id)), SongPlaybackBeatmapBuilder().build(song));
-        EXPECT_EQ(awaitResult(target->exporter.exportJson()), first);
+            EXPECT_EQ(awaitTask(target->songs.loadSongBeatmap(song.id)), SongPlaybackBeatmapBuilder().build(song));
+        EXPECT_EQ(awaitTask(target->exporter.exportJson()), first);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(JsonBackup, RestoringAnEmptyBackupEmptiesTheLibrary) {
     TempDir dir;
     BackupDatabase db(dir.filePath("orvanta.sqlite"));
     db.store(fixedLibrary());
-    awaitResult(db.restorer.restoreJson(R"({"schemaVersion": 1, "songs": [], "setlists": [], "presets": []})"));
+    awaitTask(db.restorer.restoreJson(R"({"schemaVersion": 1, "songs": [], "setlists": [], "presets": []})"));
     EXPECT_EQ(db.contents(), BackupContents{});
     EXPECT_EQ(db.dumpTables(), QString());
 }

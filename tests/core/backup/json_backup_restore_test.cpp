@@ -3,7 +3,7 @@
 #include "core/backup/backup_json_encoder.h"
 #include "core/db/db_test_support.h"
 #include "core/errors/orvanta_error.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ QByteArray bytesOf(const Json& json) {
 
 QString restoreError(BackupDatabase& db, const QByteArray& bytes) {
     try {
-        awaitResult(db.restorer.restoreJson(bytes));
+        awaitTask(db.restorer.restoreJson(bytes));
     } catch (const OrvantaError& error) {
         return error.text();
     }
@@ -149,7 +149,7 @@ TEST(JsonBackupRestorer, ReadsOlderFilesWithoutEndingsClickKitOrVolume) {
     json["presets"][1].erase("clickSoundSet");
     json["presets"][1]["masterVolumePercent"] = nullptr;
     json["unknownKey"] = {{"ignored", true}};
-    awaitResult(db.restorer.restoreJson(bytesOf(json)));
+    awaitTask(db.restorer.restoreJson(bytesOf(json)));
 
     const BackupContents restored = db.contents();
     EXPECT_TRUE(restored.songs[0].loops[0].alternativeEndings.empty());
@@ -221,7 +221,7 @@ TEST(JsonBackupRestorer, AFaultInsideTheTransactionRollsEverythingBackUnseenByWa
         FaultyLibrary faulty(db.library, allowed);
         JsonBackupRestorer restorer(faulty);
         try {
-            awaitResult(restorer.restoreJson(backup));
+            awaitTask(restorer.restoreJson(backup));
             ADD_FAILURE() << "the restore succeeded";
         } catch (const IoError& error) {
             EXPECT_EQ(error.text(), QStringLiteral("Injected fault."));

@@ -1,7 +1,7 @@
 #include "core/db/preset_dao.h"
 
 #include "core/errors/orvanta_error.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 #include "db_test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ struct PresetDaoTest : ::testing::Test {
     AppDatabase database{testDatabaseOptions(file)};
     PresetDao& presets = database.presetDao();
 
-    std::vector<MetronomePreset> all() { return awaitResult(presets.getAllPresets()); }
+    std::vector<MetronomePreset> all() { return awaitTask(presets.getAllPresets()); }
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST_F(PresetDaoTest, IntervalSettingsStoreAsWholeMillisecondsOrNulls) {
     const auto open = preset(QStringLiteral("2"), QStringLiteral("Open"), IntervalSettings{90s, true, 3, std::nullopt});
     const auto capped = preset(QStringLiteral("3"), QStringLiteral("Capped"),
                                IntervalSettings{1'500'999us, false, 5, 600s});
-    for (const auto& p : {none, open, capped}) awaitResult(presets.savePreset(p));
+    for (const auto& p : {none, open, capped}) awaitTask(presets.savePreset(p));
     awaitIdle(database);
 
     auto raw = openRaw(file);
@@ -61,8 +61,8 @@ TEST_F(PresetDaoTest, IntervalSettingsStoreAsWholeMillisecondsOrNulls) {
 }
 
 TEST_F(PresetDaoTest, IntervalColumnsCountOnlyWithAStoredInterval) {
-    awaitResult(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("A"))));
-    awaitResult(presets.savePreset(preset(QStringLiteral("2"), QStringLiteral("B"))));
+    awaitTask(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("A"))));
+    awaitTask(presets.savePreset(preset(QStringLiteral("2"), QStringLiteral("B"))));
     awaitIdle(database);
     auto raw = openRaw(file);
     raw->exec("UPDATE metronome_presets SET interval_milliseconds = 60000 WHERE id = '1'");
@@ -75,19 +75,19 @@ TEST_F(PresetDaoTest, IntervalColumnsCountOnlyWithAStoredInterval) {
 
 TEST_F(PresetDaoTest, ListsByNameInByteOrderThenById) {
     for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{"4", "b"}, {"3", "a"}, {"2", "A"}, {"1", "a"}})
-        awaitResult(presets.savePreset(preset(id, name)));
+        awaitTask(presets.savePreset(preset(id, name)));
     std::vector<QString> order;
     for (const auto& p : all()) order.push_back(p.name + p.id);
     EXPECT_EQ(order, (std::vector<QString>{"A2", "a1", "a3", "b4"}));
 }
 
 TEST_F(PresetDaoTest, SavingAnExistingIdReplacesEveryColumn) {
-    awaitResult(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("Old"), IntervalSettings{30s, true, 2, 60s})));
+    awaitTask(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("Old"), IntervalSettings{30s, true, 2, 60s})));
     auto replacement = preset(QStringLiteral("1"), QStringLiteral("New"));
     replacement.bpm = 60;
     replacement.clickSoundSet = ClickSoundSet::blip;
     replacement.accentPattern = {};
-    awaitResult(presets.savePreset(replacement));
+    awaitTask(presets.savePreset(replacement));
     EXPECT_EQ(all(), std::vector{replacement});
 }
 
@@ -98,21 +98,21 @@ TEST_F(PresetDaoTest, WatchEmitsAfterSavesAndAfterDeletesThatRemovedARow) {
     ASSERT_EQ(watch.values.size(), 1u);
 
     const auto p = preset(QStringLiteral("1"), QStringLiteral("One"));
-    awaitResult(presets.savePreset(p));
-    awaitResult(presets.savePreset(p));  // an unchanged upsert still counts as a write
-    awaitResult(presets.deletePreset(QStringLiteral("missing")));
+    awaitTask(presets.savePreset(p));
+    awaitTask(presets.savePreset(p));  // an unchanged upsert still counts as a write
+    awaitTask(presets.deletePreset(QStringLiteral("missing")));
     awaitIdle(database);
     ASSERT_EQ(watch.values.size(), 3u);
     EXPECT_EQ(watch.values.back(), std::vector{p});
 
-    awaitResult(presets.deletePreset(p.id));
+    awaitTask(presets.deletePreset(p.id));
     awaitIdle(database);
     ASSERT_EQ(watch.values.size(), 4u);
     EXPECT_TRUE(watch.values.back().empty());
 }
 
 TEST_F(PresetDaoTest, AStoredNameThatNamesNoValueFailsTheList) {
-    awaitResult(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("One"))));
+    awaitTask(presets.savePreset(preset(QStringLiteral("1"), QStringLiteral("One"))));
     awaitIdle(database);
     openRaw(file)->exec("UPDATE metronome_presets SET click_sound_set = 'cowbell'");
     EXPECT_THROW(all(), ArgumentError);

@@ -2,7 +2,7 @@
 
 #include "core/db/song_dao.h"
 #include "core/errors/orvanta_error.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 #include "db_test_support.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +58,16 @@ struct SetlistDaoTest : ::testing::Test {
 
 TEST_F(SetlistDaoTest, SavedSetlistLoadsBackWholeInListOrder) {
     const Setlist setlist = sampleSetlist(QStringLiteral("a"));
-    awaitResult(setlists.saveSetlist(setlist));
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(setlist.id)), setlist);
+    awaitTask(setlists.saveSetlist(setlist));
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(setlist.id)), setlist);
 
     Setlist empty;
     empty.id = QStringLiteral("empty");
     empty.title = QStringLiteral("Empty");
     empty.createdAt = QDateTime::fromSecsSinceEpoch(1600000000);
-    awaitResult(setlists.saveSetlist(empty));
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(empty.id)), empty);
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(QStringLiteral("missing"))), std::nullopt);
+    awaitTask(setlists.saveSetlist(empty));
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(empty.id)), empty);
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(QStringLiteral("missing"))), std::nullopt);
 
     // A step without a cue leaves all six cue columns null.
     EXPECT_EQ(count("SELECT count(*) FROM setlist_transition_steps WHERE id = 'a-st1' AND audio_cue_type IS NULL"
@@ -79,13 +79,13 @@ TEST_F(SetlistDaoTest, SavedSetlistLoadsBackWholeInListOrder) {
 
 TEST_F(SetlistDaoTest, SavingAgainRewritesItemsAndDropsTheRemovedItemsSteps) {
     Setlist setlist = sampleSetlist(QStringLiteral("a"));
-    awaitResult(setlists.saveSetlist(setlist));
+    awaitTask(setlists.saveSetlist(setlist));
     // Reverse the order and drop the item that had four steps.
     setlist = setlist.copyWith({.title = QStringLiteral("Saturday"),
                                 .items = std::vector{setlist.items[2], setlist.items[1]}});
-    awaitResult(setlists.saveSetlist(setlist));
+    awaitTask(setlists.saveSetlist(setlist));
 
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(setlist.id)), setlist);
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(setlist.id)), setlist);
     EXPECT_EQ(count("SELECT count(*) FROM setlist_items"), 2);
     EXPECT_EQ(count("SELECT sort_order FROM setlist_items WHERE id = 'a-i3'"), 0);
     EXPECT_EQ(count("SELECT sort_order FROM setlist_items WHERE id = 'a-i2'"), 1);
@@ -95,24 +95,24 @@ TEST_F(SetlistDaoTest, SavingAgainRewritesItemsAndDropsTheRemovedItemsSteps) {
 TEST_F(SetlistDaoTest, AFailedSaveLeavesTheSetlistAsItWas) {
     const Setlist first = sampleSetlist(QStringLiteral("a"));
     const Setlist second = sampleSetlist(QStringLiteral("b"));
-    awaitResult(setlists.saveSetlist(first));
-    awaitResult(setlists.saveSetlist(second));
+    awaitTask(setlists.saveSetlist(first));
+    awaitTask(setlists.saveSetlist(second));
 
     // The new version of "b" takes an item id that "a" holds: the insert fails half-way.
     Setlist clash = second.copyWith({.title = QStringLiteral("Renamed"),
                                      .items = std::vector{item(QStringLiteral("b-new"), QStringLiteral("s9")),
                                                           item(QStringLiteral("a-i1"), QStringLiteral("s9"))}});
-    EXPECT_THROW(awaitResult(setlists.saveSetlist(clash)), std::exception);
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(second.id)), second);
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(first.id)), first);
+    EXPECT_THROW(awaitTask(setlists.saveSetlist(clash)), std::exception);
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(second.id)), second);
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(first.id)), first);
 }
 
 TEST_F(SetlistDaoTest, ListsNewestFirstAndTiesById) {
-    awaitResult(setlists.saveSetlist(sampleSetlist(QStringLiteral("c"), 100)));
-    awaitResult(setlists.saveSetlist(sampleSetlist(QStringLiteral("b"), 200)));
-    awaitResult(setlists.saveSetlist(sampleSetlist(QStringLiteral("a"), 100)));
+    awaitTask(setlists.saveSetlist(sampleSetlist(QStringLiteral("c"), 100)));
+    awaitTask(setlists.saveSetlist(sampleSetlist(QStringLiteral("b"), 200)));
+    awaitTask(setlists.saveSetlist(sampleSetlist(QStringLiteral("a"), 100)));
     std::vector<QString> ids;
-    for (const auto& setlist : awaitResult(setlists.getAllSetlists())) ids.push_back(setlist.id);
+    for (const auto& setlist : awaitTask(setlists.getAllSetlists())) ids.push_back(setlist.id);
     EXPECT_EQ(ids, (std::vector<QString>{"b", "a", "c"}));
 }
 
@@ -128,21 +128,21 @@ TEST_F(SetlistDaoTest, WatchesFollowSetlistWritesOnly) {
     EXPECT_EQ(one.values.back(), std::nullopt);
 
     const Setlist setlist = sampleSetlist(QStringLiteral("a"));
-    awaitResult(setlists.saveSetlist(setlist));
+    awaitTask(setlists.saveSetlist(setlist));
     awaitIdle(database);
     EXPECT_EQ(all.values.size(), 2u);
     EXPECT_EQ(one.values.back(), setlist);
 
     // Songs are not watched, even the ones the items name; a delete that finds nothing notifies nobody.
-    awaitResult(songs.saveSong(sampleSong(QStringLiteral("s1"))));
-    awaitResult(songs.deleteSong(QStringLiteral("s1")));
-    awaitResult(setlists.deleteSetlist(QStringLiteral("missing")));
+    awaitTask(songs.saveSong(sampleSong(QStringLiteral("s1"))));
+    awaitTask(songs.deleteSong(QStringLiteral("s1")));
+    awaitTask(setlists.deleteSetlist(QStringLiteral("missing")));
     awaitIdle(database);
     EXPECT_EQ(all.values.size(), 2u);
     EXPECT_EQ(one.values.size(), 2u);
-    EXPECT_EQ(awaitResult(setlists.getSetlistById(setlist.id)), setlist);
+    EXPECT_EQ(awaitTask(setlists.getSetlistById(setlist.id)), setlist);
 
-    awaitResult(setlists.deleteSetlist(setlist.id));
+    awaitTask(setlists.deleteSetlist(setlist.id));
     awaitIdle(database);
     EXPECT_EQ(all.values.size(), 3u);
     EXPECT_TRUE(all.values.back().empty());
@@ -152,9 +152,9 @@ TEST_F(SetlistDaoTest, WatchesFollowSetlistWritesOnly) {
 }
 
 TEST_F(SetlistDaoTest, AStoredStepTypeThatNamesNoValueFailsTheLoad) {
-    awaitResult(setlists.saveSetlist(sampleSetlist(QStringLiteral("a"))));
+    awaitTask(setlists.saveSetlist(sampleSetlist(QStringLiteral("a"))));
     awaitIdle(database);
     openRaw(file)->exec("UPDATE setlist_transition_steps SET type = 'countIn' WHERE id = 'a-st1'");
-    EXPECT_THROW(awaitResult(setlists.getSetlistById(QStringLiteral("a"))), ArgumentError);
-    EXPECT_THROW(awaitResult(setlists.getAllSetlists()), ArgumentError);
+    EXPECT_THROW(awaitTask(setlists.getSetlistById(QStringLiteral("a"))), ArgumentError);
+    EXPECT_THROW(awaitTask(setlists.getAllSetlists()), ArgumentError);
 }

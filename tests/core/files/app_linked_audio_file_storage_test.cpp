@@ -1,6 +1,6 @@
 #include "core/files/app_linked_audio_file_storage.h"
 
-#include "core/audio/decoding/wait_for_task.h"
+#include "support/await_task.h"
 #include "core/errors/orvanta_error.h"
 #include "files_test_support.h"
 
@@ -46,7 +46,7 @@ protected:
     CapturingLogSink logs;
     AppLinkedAudioFileStorage storage{paths};
 
-    void remove(const QString& path) { waitForTask(storage.deleteFromStorage(path)); }
+    void remove(const QString& path) { awaitTask(storage.deleteFromStorage(path)); }
     void expectSkipped(const QString& path) {
         EXPECT_TRUE(logs.contains(LogLevel::Fine, "Skipping delete — file is not in app-owned storage: " + path));
     }
@@ -55,8 +55,8 @@ protected:
 TEST_F(LinkedAudioStorageTest, CopiesUnderNewUuidAndLowerCaseExtensionCreatingTheFolder) {
     const QString source = writeFile(root.filePath("music/Click.MP3"), "click bytes");
     ASSERT_FALSE(QFileInfo::exists(paths.linkedAudio()));
-    const QString first = waitForTask(storage.copyToStorage(source, "Click.MP3"));
-    const QString second = waitForTask(storage.copyToStorage(source, "Click.MP3"));
+    const QString first = awaitTask(storage.copyToStorage(source, "Click.MP3"));
+    const QString second = awaitTask(storage.copyToStorage(source, "Click.MP3"));
 
     const QRegularExpression storedName("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.mp3$");
     for (const QString& copy : {first, second}) {
@@ -74,7 +74,7 @@ TEST_F(LinkedAudioStorageTest, MissingOrNonRegularSourceFailsBeforeTouchingTheFo
     for (const QString& source : {root.filePath("gone.wav"), root.path(), QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(source.toStdString());
         try {
-            waitForTask(storage.copyToStorage(source, "x.wav"));
+            awaitTask(storage.copyToStorage(source, "x.wav"));
             ADD_FAILURE() << "copied";
         } catch (const StateError& error) {
             EXPECT_EQ(error.text(), "Source audio file does not exist: " + source);
@@ -85,14 +85,14 @@ TEST_F(LinkedAudioStorageTest, MissingOrNonRegularSourceFailsBeforeTouchingTheFo
 
 TEST_F(LinkedAudioStorageTest, FailedCopyLeavesNothingBehind) {
     // A read that fails part-way: /proc/self/mem is a regular file whose first page cannot be read.
-    EXPECT_THROW(waitForTask(storage.copyToStorage("/proc/self/mem", "mem.wav")), IoError);
+    EXPECT_THROW(awaitTask(storage.copyToStorage("/proc/self/mem", "mem.wav")), IoError);
     EXPECT_TRUE(entriesOf(paths.linkedAudio()).isEmpty());
 
     // A rename that fails at the end: a folder already stands at the target name.
     AppLinkedAudioFileStorage fixedNames{paths, [] { return QStringLiteral("fixed"); }};
     ASSERT_TRUE(QDir().mkpath(QDir(paths.linkedAudio()).filePath("fixed.wav")));
     const QString source = writeFile(root.filePath("take.wav"), QByteArray(3 << 20, 'x'));
-    EXPECT_THROW(waitForTask(fixedNames.copyToStorage(source, "take.wav")), IoError);
+    EXPECT_THROW(awaitTask(fixedNames.copyToStorage(source, "take.wav")), IoError);
     EXPECT_EQ(entriesOf(paths.linkedAudio()), QStringList{"fixed.wav"});
 }
 

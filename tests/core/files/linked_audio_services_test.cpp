@@ -4,7 +4,7 @@
 #include "core/files/linked_audio_path_repair_service.h"
 #include "core/files/linked_audio_picker.h"
 
-#include "core/audio/decoding/wait_for_task.h"
+#include "support/await_task.h"
 #include "core/errors/orvanta_error.h"
 #include "files_test_support.h"
 
@@ -23,14 +23,14 @@ TEST(LinkedAudioImport, CopiesThePickedFileKeepingItsName) {
     CopyingLinkedAudioImportService importer{storage};
     const QString picked = writeFile(root.filePath("Music/Click.MP3"), "mp3");
 
-    const PickedLinkedAudioFile copy = waitForTask(importer.importPickedAudioFile({picked, "Click.MP3"}));
+    const PickedLinkedAudioFile copy = awaitTask(importer.importPickedAudioFile({picked, "Click.MP3"}));
     EXPECT_EQ(copy.name, "Click.MP3");
     EXPECT_EQ(QFileInfo(copy.path).path(), paths.linkedAudio());
     EXPECT_TRUE(copy.path.endsWith(".mp3"));
     EXPECT_EQ(readFile(copy.path), "mp3");
 
     try {
-        waitForTask(importer.importPickedAudioFile({root.filePath("gone.wav"), "gone.wav"}));
+        awaitTask(importer.importPickedAudioFile({root.filePath("gone.wav"), "gone.wav"}));
         FAIL() << "imported";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), "Picked audio file does not exist: " + root.filePath("gone.wav"));
@@ -43,8 +43,8 @@ TEST(LinkedAudioPicker, AsksForOneAudioFileAndReturnsItsPathUntrimmed) {
     dialogs.queueOpenReply(ChosenFile{" /music/take one.wav", "take one.wav"});
     dialogs.queueOpenReply(std::nullopt);
 
-    EXPECT_EQ(waitForTask(picker.pickAudioFile()), (PickedLinkedAudioFile{" /music/take one.wav", "take one.wav"}));
-    EXPECT_EQ(waitForTask(picker.pickAudioFile()), std::nullopt);
+    EXPECT_EQ(awaitTask(picker.pickAudioFile()), (PickedLinkedAudioFile{" /music/take one.wav", "take one.wav"}));
+    EXPECT_EQ(awaitTask(picker.pickAudioFile()), std::nullopt);
     ASSERT_EQ(dialogs.openRequests().size(), 2u);
     EXPECT_EQ(dialogs.openRequests()[0],
               (OpenAudioFileRequest{"Select audio file",
@@ -57,7 +57,7 @@ TEST(LinkedAudioPicker, FileWithoutLocalPathIsAnError) {
     for (const std::optional<QString>& path : {std::optional<QString>(), std::optional<QString>("  \t")}) {
         dialogs.queueOpenReply(ChosenFile{path, "remote.mp3"});
         try {
-            waitForTask(picker.pickAudioFile());
+            awaitTask(picker.pickAudioFile());
             ADD_FAILURE() << "picked";
         } catch (const StateError& error) {
             EXPECT_EQ(error.text(), "Picked audio files must expose a local file path.");
@@ -72,7 +72,7 @@ protected:
     AppLinkedAudioPathRepairService repair{paths};
 
     LinkedAudioFile repaired(const QString& filePath, const QString& displayName) {
-        return waitForTask(repair.repairIfNeeded(LinkedAudioFile{filePath, displayName, 1500, 70, false}));
+        return awaitTask(repair.repairIfNeeded(LinkedAudioFile{filePath, displayName, 1500, 70, false}));
     }
     QString inDocuments(const QString& name) { return QDir(paths.documents()).filePath(name); }
     QString inLinkedAudio(const QString& name) { return QDir(paths.linkedAudio()).filePath(name); }
@@ -96,7 +96,7 @@ TEST_F(PathRepairTest, FindsByDisplayNameFirstThenFileNameKeepingOtherFields) {
 TEST_F(PathRepairTest, NothingFoundLeavesTheRecordUnchanged) {
     // An empty display name names only the folders, which are not files.
     const LinkedAudioFile file{root.filePath("gone/x.wav"), "", 0, 100, true};
-    EXPECT_EQ(waitForTask(repair.repairIfNeeded(file)), file);
+    EXPECT_EQ(awaitTask(repair.repairIfNeeded(file)), file);
 }
 
 TEST_F(PathRepairTest, StoredNamesNeverLeadOutOfTheTwoFoldersNorToNonRegularFiles) {
@@ -123,7 +123,7 @@ TEST_F(PathRepairTest, StoredNamesNeverLeadOutOfTheTwoFoldersNorToNonRegularFile
     for (const auto& c : cases) {
         SCOPED_TRACE((c.filePath + " | " + c.displayName).toStdString());
         const LinkedAudioFile file{c.filePath, c.displayName, 0, 100, true};
-        EXPECT_EQ(waitForTask(repair.repairIfNeeded(file)), file);
+        EXPECT_EQ(awaitTask(repair.repairIfNeeded(file)), file);
     }
 
     // The last component alone is still looked for inside the folders.

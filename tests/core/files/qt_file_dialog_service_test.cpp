@@ -1,7 +1,7 @@
 // The Qt dialogs need a GUI application and a window, so this test has its own main.
 #include "core/files/qt_file_dialog_service.h"
 
-#include "core/audio/decoding/wait_for_task.h"
+#include "support/await_task.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -40,7 +40,7 @@ TEST_F(QtFileDialogServiceTest, OpenReturnsAtOnceAndGivesTheAcceptedLocalFile) {
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(picked));
     // The platform's dialog answers with its accepted signal (how it chose is its own business).
     QTimer::singleShot(0, dialog.data(), [d = dialog] { QMetaObject::invokeMethod(d.data(), "accepted"); });
-    const std::optional<ChosenFile> chosen = testing::waitForTask(std::move(task));
+    const std::optional<ChosenFile> chosen = testing::awaitTask(std::move(task));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->path, std::optional<QString>(picked));
     EXPECT_EQ(chosen->name, "take 1.wav");
@@ -52,7 +52,7 @@ TEST_F(QtFileDialogServiceTest, RejectedSaveDialogGivesNothing) {
     EXPECT_EQ(dialog->property("defaultSuffix").toString(), "mp3");
     EXPECT_TRUE(dialog->property("selectedFile").toUrl().toLocalFile().endsWith("/Song.mp3"));
     QTimer::singleShot(0, dialog.data(), [d = dialog] { QMetaObject::invokeMethod(d.data(), "rejected"); });
-    EXPECT_EQ(testing::waitForTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(testing::awaitTask(std::move(task)), std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "core/preferences/json_preferences_store.h"
 
 #include "core/errors/orvanta_error.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 #include "preferences_fixture.h"
 
 #include <QCoro/QCoroTask>
@@ -26,7 +26,7 @@ TEST(JsonPreferencesStore, KeepsEachValuesTypeAcrossARestart) {
         store->setString(QStringLiteral("name"), QStringLiteral("Grüße"));
         store->setString(QStringLiteral("gone"), QStringLiteral("x"));
         store->remove(QStringLiteral("gone"));
-        testing::awaitResult(store->save());
+        testing::awaitTask(store->save());
     }
     auto store = folder.store();
     EXPECT_EQ(store->getInt(QStringLiteral("count")), 120);
@@ -64,7 +64,7 @@ TEST(JsonPreferencesStore, AnUnreadableFileFailsEveryReadAndIsMovedAsideByTheNex
         EXPECT_THROW(store->getInt(QStringLiteral("a")), FormatError);
 
         store->setInt(QStringLiteral("a"), 7);
-        testing::awaitResult(store->save());
+        testing::awaitTask(store->save());
         const auto aside = QDir(folder.path()).entryList({QStringLiteral("preferences.json.unreadable-*")});
         ASSERT_EQ(aside.size(), 1);
         QFile old(QDir(folder.path()).filePath(aside.front()));
@@ -82,7 +82,7 @@ TEST(JsonPreferencesStore, SavesInQuickSuccessionAllCompleteAndTheNewestStateWin
         store->setInt(QStringLiteral("volume"), value);
         saves.push_back(store->save());
     }
-    for (auto& save : saves) testing::awaitResult(std::move(save));
+    for (auto& save : saves) testing::awaitTask(std::move(save));
     EXPECT_EQ(folder.store()->getInt(QStringLiteral("volume")), 20);
 }
 
@@ -95,7 +95,7 @@ TEST(JsonPreferencesStore, AFailedWriteFailsTheSaveAndKeepsTheValuesForTheNextOn
     }
     JsonPreferencesStore store(blocked);
     store.setInt(QStringLiteral("a"), 1);
-    EXPECT_THROW(testing::awaitResult(store.save()), IoError);
+    EXPECT_THROW(testing::awaitTask(store.save()), IoError);
     EXPECT_EQ(store.getInt(QStringLiteral("a")), 1);
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 #include "preferences_fixture.h"
 
 #include <QCoro/QCoroTask>
@@ -19,11 +19,11 @@ using namespace std::chrono_literals;
 using testing::PreferencesFolder;
 
 MetronomeScreenState loadMetronome(const PreferencesFolder& folder) {
-    return testing::awaitResult(PreferencesMetronomeSettingsRepository(folder.store()).load());
+    return testing::awaitTask(PreferencesMetronomeSettingsRepository(folder.store()).load());
 }
 
 AudioMixerState loadMixer(const PreferencesFolder& folder) {
-    return testing::awaitResult(PreferencesMixerSettingsRepository(folder.store()).load());
+    return testing::awaitTask(PreferencesMixerSettingsRepository(folder.store()).load());
 }
 
 nlohmann::json rawFile(const PreferencesFolder& folder) { return nlohmann::json::parse(folder.readRaw().toStdString()); }
@@ -50,8 +50,8 @@ TEST(SettingsRepositories, BothSurviveARestartInOneFile) {
     });
     {
         auto store = folder.store();
-        testing::awaitResult(PreferencesMixerSettingsRepository(store).save(AudioMixerState{10, 20, 30, 40}));
-        testing::awaitResult(PreferencesMetronomeSettingsRepository(store).save(metronome));
+        testing::awaitTask(PreferencesMixerSettingsRepository(store).save(AudioMixerState{10, 20, 30, 40}));
+        testing::awaitTask(PreferencesMetronomeSettingsRepository(store).save(metronome));
     }
     EXPECT_EQ(loadMetronome(folder), metronome.copyWith({.tapTempoTapCount = 0}));
     EXPECT_EQ(loadMixer(folder), (AudioMixerState{10, 20, 30, 40}));
@@ -73,10 +73,10 @@ TEST(SettingsRepositories, SavingWithoutIntervalOrPresetRemovesTheirKeys) {
     PreferencesMetronomeSettingsRepository repository(store);
     const auto withAll = MetronomeScreenState::initial().copyWith(
         {.intervalSettings = IntervalSettings{60s, false, 2, 600s}, .appliedPresetId = QStringLiteral("p")});
-    testing::awaitResult(repository.save(withAll));
+    testing::awaitTask(repository.save(withAll));
     EXPECT_EQ(rawFile(folder)["metronome_interval_max_duration_ms"], 600000);
 
-    testing::awaitResult(repository.save(withAll.copyWith({.clearIntervalSettings = true, .clearAppliedPresetId = true})));
+    testing::awaitTask(repository.save(withAll.copyWith({.clearIntervalSettings = true, .clearAppliedPresetId = true})));
     const auto raw = rawFile(folder);
     for (const char* key : {"metronome_interval_ms", "metronome_interval_bpm_step_enabled", "metronome_interval_bpm_step",
                             "metronome_interval_max_duration_ms", "metronome_applied_preset_id"})

@@ -6,7 +6,7 @@
 #include "core/db/setlist_dao.h"
 #include "core/db/song_dao.h"
 #include "core/errors/orvanta_error.h"
-#include "core/persist_testing/await_task.h"
+#include "support/await_task.h"
 #include "core/db/db_test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ struct RepositoriesTest : ::testing::Test {
     template <typename T>
     QString errorOf(QCoro::Task<T> task) {
         try {
-            awaitResult(std::move(task));
+            awaitTask(std::move(task));
         } catch (const OrvantaError& error) {
             return error.text();
         }
@@ -73,37 +73,37 @@ TEST_F(RepositoriesTest, ARefusedRecordRaisesTheValidatorsErrorWritesNothingAndW
     EXPECT_EQ(songWatch.values.size(), 1u);
     EXPECT_EQ(setlistWatch.values.size(), 1u);
     EXPECT_EQ(presetWatch.values.size(), 1u);
-    EXPECT_TRUE(awaitResult(songs.getAllSongs()).empty());
-    EXPECT_TRUE(awaitResult(setlists.getAllSetlists()).empty());
-    EXPECT_TRUE(awaitResult(presets.getAllPresets()).empty());
+    EXPECT_TRUE(awaitTask(songs.getAllSongs()).empty());
+    EXPECT_TRUE(awaitTask(setlists.getAllSetlists()).empty());
+    EXPECT_TRUE(awaitTask(presets.getAllPresets()).empty());
 }
 
 TEST_F(RepositoriesTest, MissingRecordsGiveTheirStateErrorsWhereTheyMustBeFound) {
     EXPECT_EQ(errorOf(songs.loadSong(QStringLiteral("gone"))), QStringLiteral("Song not found: gone"));
     EXPECT_EQ(errorOf(setlists.loadSetlist(QStringLiteral("gone"))), QStringLiteral("Setlist not found: gone"));
-    EXPECT_EQ(awaitResult(songs.getSongById(QStringLiteral("gone"))), std::nullopt);
+    EXPECT_EQ(awaitTask(songs.getSongById(QStringLiteral("gone"))), std::nullopt);
     EXPECT_EQ(errorOf(songs.loadSongBeatmap(QStringLiteral("gone"))), QStringLiteral("Beatmap not found for song: gone"));
 }
 
 TEST_F(RepositoriesTest, SavingLeavesTheStoredBeatmapUntilItIsRegenerated) {
     const Song song = sampleSong(QStringLiteral("song-1"));
-    awaitResult(songs.saveSong(song));
+    awaitTask(songs.saveSong(song));
     EXPECT_EQ(errorOf(songs.loadSongBeatmap(song.id)), QStringLiteral("Beatmap not found for song: song-1"));
-    awaitResult(songs.regenerateBeatmap(song.id));
-    const auto before = awaitResult(songs.loadSongBeatmap(song.id));
+    awaitTask(songs.regenerateBeatmap(song.id));
+    const auto before = awaitTask(songs.loadSongBeatmap(song.id));
 
     const Song longer = song.copyWith({.endBar = 20});
-    awaitResult(songs.saveSong(longer));
-    EXPECT_EQ(awaitResult(songs.loadSongBeatmap(song.id)), before);
-    awaitResult(songs.regenerateBeatmap(song.id));
-    EXPECT_EQ(awaitResult(songs.loadSongBeatmap(song.id)).entries().size(), before.entries().size() + 8);
+    awaitTask(songs.saveSong(longer));
+    EXPECT_EQ(awaitTask(songs.loadSongBeatmap(song.id)), before);
+    awaitTask(songs.regenerateBeatmap(song.id));
+    EXPECT_EQ(awaitTask(songs.loadSongBeatmap(song.id)).entries().size(), before.entries().size() + 8);
 }
 
 TEST_F(RepositoriesTest, DeletingASongLeavesTheSetlistsThatNameIt) {
     const Song song = sampleSong(QStringLiteral("song-1"));
-    awaitResult(songs.saveSong(song));
-    awaitResult(setlists.saveSetlist(setlistNaming(song.id)));
-    awaitResult(songs.deleteSong(song.id));
-    EXPECT_EQ(awaitResult(setlists.loadSetlist(QStringLiteral("setlist-1"))), setlistNaming(song.id));
+    awaitTask(songs.saveSong(song));
+    awaitTask(setlists.saveSetlist(setlistNaming(song.id)));
+    awaitTask(songs.deleteSong(song.id));
+    EXPECT_EQ(awaitTask(setlists.loadSetlist(QStringLiteral("setlist-1"))), setlistNaming(song.id));
     EXPECT_EQ(errorOf(songs.loadSong(song.id)), QStringLiteral("Song not found: song-1"));
 }

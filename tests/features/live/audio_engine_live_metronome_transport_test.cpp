@@ -3,7 +3,7 @@
 #include "core/errors/orvanta_error.h"
 #include "features/live/fake_audio_engine.h"
 #include "features/live/manual_scheduler.h"
-#include "core/audio/fakes/await_task.h"
+#include "support/await_task.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>

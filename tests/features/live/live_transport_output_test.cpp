@@ -1,6 +1,6 @@
 // The transport, the click engine, the audio engine and the mixer together, on the fake backend's
 // virtual clock: every click lands on the output frame of its pulse.
-#include "core/audio/fakes/await_task.h"
+#include "support/await_task.h"
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/fakes/fake_audio_playback_session.h"

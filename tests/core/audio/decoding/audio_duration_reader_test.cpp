@@ -2,7 +2,7 @@
 
 #include "audio_fixtures.h"
 #include "support/temp_dir.h"
-#include "wait_for_task.h"
+#include "support/await_task.h"
 #include "wav_bytes.h"
 
 #include <QCoro/QCoroTask>
@@ -177,7 +177,7 @@ TEST(AudioDurationReader, NeverReadsDevicesPipesOrFolders) {
 TEST(AudioDurationReader, ReadsOffTheLoop) {
     TempDir dir;
     const QString path = writeBytes(dir, "a.wav", riff(chunk("fmt ", fmtPayload(1, 1, 1000, 16)) + chunk("data", QByteArray(1000, '\0'))));
-    const auto duration = waitForTask(AudioDurationReader().readDuration(path));
+    const auto duration = awaitTask(AudioDurationReader().readDuration(path));
     EXPECT_EQ(duration, milliseconds(500));
 }
 

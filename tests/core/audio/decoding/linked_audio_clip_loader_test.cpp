@@ -6,7 +6,7 @@
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "support/temp_dir.h"
-#include "wait_for_task.h"
+#include "support/await_task.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,7 +24,7 @@ using std::chrono::milliseconds;
 LinkedAudioFile linked(const QString& path) { return LinkedAudioFile{.filePath = path, .displayName = "x"}; }
 
 ExportAudioClip load(LinkedAudioClipLoader& loader, const QString& path) {
-    return waitForTask(loader.loadClip(linked(path)));
+    return awaitTask(loader.loadClip(linked(path)));
 }
 
 TEST(WaveformShape, SpansTheDurationWithAtMost48000Values) {

@@ -10,7 +10,7 @@
 #include "core/audio/soloud_audio_engine.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
-#include "fakes/await_task.h"
+#include "support/await_task.h"
 #include "fakes/fake_audio_playback_session.h"
 #include "support/temp_dir.h"
 

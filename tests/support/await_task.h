@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QFuture>
 
 #include <exception>
 #include <optional>
@@ -17,6 +19,7 @@ T awaitTask(QCoro::Task<T> task) {
     bool done = false;
     std::exception_ptr error;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    // Named, so that the lambda outlives the coroutine that reads its captures.
     auto runner = [&]() -> QCoro::Task<void> {
         try {
             if constexpr (std::is_void_v<T>) {
@@ -34,6 +37,19 @@ T awaitTask(QCoro::Task<T> task) {
     if (!done) loop.exec();
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// The same for a future that resumes on the UI loop.
+template <typename T>
+T awaitTask(QFuture<T> future) {
+    auto asTask = [](QFuture<T> inner) -> QCoro::Task<T> {
+        if constexpr (std::is_void_v<T>) {
+            co_await inner;
+        } else {
+            co_return co_await inner;
+        }
+    };
+    return awaitTask(asTask(std::move(future)));
 }
 
 }  // namespace orvanta::testing
