@@ -17,6 +17,7 @@
 //
 // Usage: orvanta_bench_audio [--seconds N]   (N shortens every scenario; fractions allowed)
 
+#include "click_scenarios.h"
 #include "core/audio/audio_playback_session.h"
 #include "support/await_task.h"
 #include "audio_speech_devices_bench.h"
@@ -390,20 +391,6 @@ bool initializeTime(int lives) {
     return true;
 }
 
-// 64 bars mixing tempos 60..240, meters 3/4, 7/8, 5/16 and 4/4, subdivisions one to four, muted beats
-// (the click timing benchmark's sequence).
-std::vector<Config> mixedSequence() {
-    const std::vector<std::pair<int, int>> meters{{3, 4}, {7, 8}, {5, 16}, {4, 4}};
-    std::vector<Config> bars;
-    for (int i = 0; i < 64; ++i) {
-        const auto [beats, unit] = meters[i % meters.size()];
-        std::vector<AccentLevel> accents{AccentLevel::high, AccentLevel::normal, AccentLevel::low};
-        if (i % 3 == 1) accents.push_back(AccentLevel::mute);
-        bars.push_back({60 + (i * 37) % 181, beats, unit, static_cast<Subdivision>(i % 4), accents});
-    }
-    return bars;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -421,7 +408,7 @@ int main(int argc, char** argv) {
     const std::vector<Scenario> scenarios{
         {"steady_120bpm", {plain}, true, 300},
         {"fastest_320bpm_32nd_x8", {{320, 4, 32, Subdivision::eight, {AccentLevel::high}}}, true, 30},
-        {"mixed_sequence_64_bars", mixedSequence(), false, 1e9},
+        {"mixed_sequence_64_bars", bench::mixedSequence(), false, 1e9},
         {"steady_120bpm_busy_ui", {plain}, true, 300, true},
     };
     bool right = true;
