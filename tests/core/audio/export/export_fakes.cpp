@@ -31,7 +31,7 @@ QCoro::Task<ExportAudioClip> ImpulseClickLoader::loadClip(ClickSoundSet, ClickSo
 
 QCoro::Task<ExportAudioClip> FixedLinkedAudioLoader::loadClip(LinkedAudioFile file) {
     requests.push_back(file);
-    co_return clip_;
+    co_return ExportAudioClip(clip_);  // a copy: co_return of a member would move from it
 }
 
 ExportAudioClip impulseClip(float value, std::size_t frames, int sampleRate) {

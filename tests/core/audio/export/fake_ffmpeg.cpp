@@ -25,7 +25,7 @@ QCoro::Task<FfmpegTranscodeResult> FakeFfmpegClient::execute(QStringList argumen
         if (options.onStatistics) options.onStatistics(processed);
         if (afterStatistic) afterStatistic();
     }
-    co_return script_.result;
+    co_return FfmpegTranscodeResult(script_.result);  // a copy: co_return of a member would move from it
 }
 
 void writeFakeFfmpegScript(const QString& folder, const QString& body) {
