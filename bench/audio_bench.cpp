@@ -130,36 +130,6 @@ struct Rig {
     }
 };
 
-struct ExpectedPulse {
-    long long dueMicros;
-    char kind;  // '-' for a muted beat's first pulse, which sounds nothing
-};
-
-// The grid, walked bar by bar from the configurations alone.
-std::vector<ExpectedPulse> expectedPulses(const std::vector<Config>& bars, bool repeatLast, long long untilMicros) {
-    std::vector<ExpectedPulse> pulses;
-    long long due = 0;
-    for (std::size_t bar = 0; due < untilMicros && (repeatLast || bar < bars.size()); ++bar) {
-        const Config& c = bars[std::min(bar, bars.size() - 1)];
-        const int perBeat = static_cast<int>(c.subdivision) + 1;
-        const long long interval = std::llround(60.0 / c.bpm * (4.0 / c.beatUnit) / perBeat * 1e6);
-        for (int beat = 0; beat < c.beatsPerBar && due < untilMicros; ++beat) {
-            const AccentLevel accent = beat < static_cast<int>(c.accents.size()) ? c.accents[beat] : AccentLevel::normal;
-            for (int pulse = 0; pulse < perBeat && due < untilMicros; ++pulse) {
-                char kind = 'S';
-                if (pulse == 0)
-                    kind = accent == AccentLevel::high ? 'H'
-                           : accent == AccentLevel::low ? 'L'
-                           : accent == AccentLevel::mute ? '-'
-                                                         : 'N';
-                pulses.push_back({due, kind});
-                due += interval;
-            }
-        }
-    }
-    return pulses;
-}
-
 char kindOfBurst(int length) {
     switch (length) {
         case BurstClickKit::accentHighFrames: return 'H';
@@ -198,18 +168,10 @@ void playPulses(Rig& rig, const std::vector<Config>& bars, std::size_t count, bo
     runLoopFor(std::chrono::milliseconds(200));  // the last clicks reach the recording
 }
 
-struct Scenario {
-    std::string name;
-    std::vector<Config> bars;
-    bool repeatLast = true;
-    double seconds = 0;
-    bool loadUi = false;
-};
-
 // Click placement; false when the clicks are not exactly the expected ones.
-bool placement(const Scenario& scenario, double cap, double& worstCallbackMs) {
+bool placement(const bench::ClickScenario& scenario, double cap, double& worstCallbackMs) {
     const double seconds = cap > 0 ? std::min(cap, scenario.seconds) : scenario.seconds;
-    const auto expected = expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
+    const auto expected = bench::expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
     std::string expectedKinds;
     std::vector<long long> expectedDue;
     for (const auto& p : expected) {
@@ -222,7 +184,7 @@ bool placement(const Scenario& scenario, double cap, double& worstCallbackMs) {
     Rig rig(runSeconds, 0.0);
     awaitTask(rig.engine->initialize());
     runLoopFor(std::chrono::milliseconds(300));  // start-up work settles before the first click
-    playPulses(rig, scenario.bars, expected.size(), scenario.loadUi);
+    playPulses(rig, scenario.bars, expected.size(), scenario.loadUiThread);
 
     const auto onsets = findOnsets(rig.recording->kept(), 0);
     const auto late = rig.client->lateCommandCount();
@@ -395,22 +357,10 @@ bool initializeTime(int lives) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    double cap = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {
-            cap = std::atof(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds N]\n", argv[0]);
-            return 2;
-        }
-    }
-    const Config plain{120, 4, 4, Subdivision::one, {AccentLevel::high}};
-    const std::vector<Scenario> scenarios{
-        {"steady_120bpm", {plain}, true, 300},
-        {"fastest_320bpm_32nd_x8", {{320, 4, 32, Subdivision::eight, {AccentLevel::high}}}, true, 30},
-        {"mixed_sequence_64_bars", bench::mixedSequence(), false, 1e9},
-        {"steady_120bpm_busy_ui", {plain}, true, 300, true},
-    };
+    const auto secondsCap = bench::parseSecondsCap(argc, argv);
+    if (!secondsCap) return 2;
+    const double cap = *secondsCap;
+    const auto scenarios = bench::clickScenarios();
     bool right = true;
     double worstCallbackMs = 0;
     try {

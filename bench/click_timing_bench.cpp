@@ -50,34 +50,6 @@ public:
     std::vector<Call> calls;
 };
 
-struct ExpectedPulse {
-    long long dueMicros;
-    char kind;  // '-' for a muted beat's first pulse, which makes no call
-};
-
-// The grid, walked bar by bar from the configurations alone.
-std::vector<ExpectedPulse> expectedPulses(const std::vector<Config>& bars, bool repeatLast, long long untilMicros) {
-    std::vector<ExpectedPulse> pulses;
-    long long due = 0;
-    for (std::size_t bar = 0; due < untilMicros && (repeatLast || bar < bars.size()); ++bar) {
-        const Config& c = bars[std::min(bar, bars.size() - 1)];
-        const int perBeat = static_cast<int>(c.subdivision) + 1;
-        const long long interval = std::llround(60.0 / c.bpm * (4.0 / c.beatUnit) / perBeat * 1e6);
-        for (int beat = 0; beat < c.beatsPerBar && due < untilMicros; ++beat) {
-            const AccentLevel accent = beat < static_cast<int>(c.accents.size()) ? c.accents[beat] : AccentLevel::normal;
-            for (int pulse = 0; pulse < perBeat && due < untilMicros; ++pulse) {
-                char kind = 'S';
-                if (pulse == 0) {
-                    kind = accent == AccentLevel::high ? 'H' : accent == AccentLevel::low ? 'L' : accent == AccentLevel::mute ? '-' : 'N';
-                }
-                pulses.push_back({due, kind});
-                due += interval;
-            }
-        }
-    }
-    return pulses;
-}
-
 double cpuSeconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
@@ -89,14 +61,6 @@ void busyFor(std::chrono::milliseconds duration) {
     while (Clock::now() < until) {
     }
 }
-
-struct Scenario {
-    std::string name;
-    std::vector<Config> bars;  // one element: that configuration for the whole run
-    bool repeatLast = true;    // false: play the list once
-    double seconds = 0;
-    bool loadUiThread = false;
-};
 
 double percentile(std::vector<double> sorted, double p) {
     if (sorted.empty()) return 0;
@@ -110,9 +74,9 @@ void printMs(const std::string& name, double ms) {
 }
 
 // Runs one scenario; false when the clicks are not exactly the expected ones.
-bool run(const Scenario& scenario, double secondsCap) {
+bool run(const bench::ClickScenario& scenario, double secondsCap) {
     const double seconds = secondsCap > 0 ? std::min(secondsCap, scenario.seconds) : scenario.seconds;
-    const auto expected = expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
+    const auto expected = bench::expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
     std::string expectedKinds;
     std::vector<long long> expectedDue;
     for (const auto& p : expected) {
@@ -203,23 +167,10 @@ bool run(const Scenario& scenario, double secondsCap) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as its scenario ends
-    double secondsCap = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {
-            secondsCap = std::atof(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds N]\n", argv[0]);
-            return 2;
-        }
-    }
-
-    const Config plain{120, 4, 4, Subdivision::one, {AccentLevel::high}};
-    const std::vector<Scenario> scenarios{
-        {"steady_120bpm", {plain}, true, 300},
-        {"fastest_320bpm_32nd_x8", {{320, 4, 32, Subdivision::eight, {AccentLevel::high}}}, true, 30},
-        {"mixed_sequence_64_bars", bench::mixedSequence(), false, 1e9},
-        {"steady_120bpm_busy_ui", {plain}, true, 300, true},
-    };
+    const auto cap = bench::parseSecondsCap(argc, argv);
+    if (!cap) return 2;
+    const double secondsCap = *cap;
+    const auto scenarios = bench::clickScenarios();
     bool allRight = true;
     for (const auto& scenario : scenarios) allRight = run(scenario, secondsCap) && allRight;
     return allRight ? 0 : 1;
