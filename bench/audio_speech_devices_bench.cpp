@@ -3,7 +3,7 @@
 // backend (where opening a device takes no time) while a playing voice must sound on after it.
 #include "audio_speech_devices_bench.h"
 
-#include "core/audio/espeak_synthesizer.h"
+#include "core/speech/espeak_synthesizer.h"
 #include "core/audio/mixer/fake_output_backend.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"

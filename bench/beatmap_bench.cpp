@@ -6,7 +6,7 @@
 // N loops give 20·N notation bars and 4 + 106·N played bars; the default, 94 loops, is the largest
 // song of this structure under the limit. Exits non-zero when a beatmap or the refusal is wrong.
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/errors/orvanta_error.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/metronome_click_engine_config.h"
+#include "core/click/metronome_click_engine_config.h"
 
 #include <algorithm>
 #include <cmath>

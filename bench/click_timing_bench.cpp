@@ -10,7 +10,7 @@
 // With CLICK_TIMING_TRACE=1 in the environment, every pulse's error is printed to standard error.
 
 #include "click_scenarios.h"
-#include "core/audio/metronome_click_engine.h"
+#include "core/click/metronome_click_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

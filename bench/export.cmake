@@ -4,5 +4,5 @@
 # export's peak RSS in a child process, the longest UI-loop stall and leftover temporary folders.
 orvanta_benchmark(export
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/export_bench.cpp
-  DEPS orvanta_export orvanta_decoding orvanta_sound Qt6::Core QCoro6::Core
+  DEPS orvanta_export orvanta_decoding orvanta_audio Qt6::Core QCoro6::Core
   SMOKE_ARGS --minutes 0.1)

@@ -1,11 +1,11 @@
 // Offline export benchmark. The parent makes the fixtures, times a bare ffmpeg encode of the
 // project's WAV and runs the export itself in a child process, so that the child's peak RSS is
 // the export's alone. Exits non-zero only when the output is wrong.
-#include "core/audio/asset_click_sound_clip_loader.h"
-#include "core/audio/core_export_engine_factory.h"
-#include "core/audio/export_wave_file_writer.h"
-#include "core/audio/full_resolution_linked_audio_clip_loader.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine_factory.h"
+#include "core/export/export_wave_file_writer.h"
+#include "core/decoding/full_resolution_linked_audio_clip_loader.h"
+#include "core/export/process_ffmpeg_audio_export_client.h"
 #include "core/audio/wave_file_encoder.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
@@ -281,7 +281,7 @@ int runParent(double minutes) {
 
 }  // namespace
 
-// Qt starts child processes with a vfork-like clone; see tests/core/audio/export/thread_sanitizer_options.cpp.
+// Qt starts child processes with a vfork-like clone; see tests/core/export/thread_sanitizer_options.cpp.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 #endif

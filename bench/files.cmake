@@ -3,7 +3,7 @@
 orvanta_benchmark(files
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/files_bench.cpp
-    ${PROJECT_SOURCE_DIR}/tests/core/audio/decoding/audio_fixtures.cpp
+    ${PROJECT_SOURCE_DIR}/tests/core/decoding/audio_fixtures.cpp
   DEPS orvanta_decoding PkgConfig::SNDFILE Qt6::Core QCoro6::Core
   SMOKE_ARGS 1)
 target_include_directories(orvanta_bench_files PRIVATE "${PROJECT_SOURCE_DIR}/tests")

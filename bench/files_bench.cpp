@@ -2,11 +2,11 @@
 // waveform of an MP3 with the longest stall of the UI loop meanwhile, the header duration
 // reader per call and the bytes it touches, and WAV decoder throughput. Prints
 // "metric <name> <value> <unit>" lines; exits non-zero only when a result is wrong.
-#include "core/audio/audio_duration_reader.h"
-#include "core/audio/audio_file_decoder.h"
-#include "core/audio/soloud_linked_audio_clip_loader.h"
-#include "core/audio/wave_file_decoder.h"
-#include "core/audio/decoding/audio_fixtures.h"
+#include "core/decoding/audio_duration_reader.h"
+#include "core/decoding/audio_file_decoder.h"
+#include "core/decoding/soloud_linked_audio_clip_loader.h"
+#include "core/decoding/wave_file_decoder.h"
+#include "core/decoding/audio_fixtures.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/text_to_speech_voice.h"
+#include "core/domain/text_to_speech_voice.h"
 #include "core/errors/orvanta_error.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/audio/export_audio_clip.h"
-#include "core/audio/linked_audio_clip_loader.h"
-#include "core/audio/text_to_speech_voice.h"
+#include "core/domain/export_audio_clip.h"
+#include "core/decoding/linked_audio_clip_loader.h"
+#include "core/domain/text_to_speech_voice.h"
 #include "core/domain/accent_level.h"
 #include "core/domain/audio_cue.h"
 #include "core/domain/click_sound_set.h"

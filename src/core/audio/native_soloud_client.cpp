@@ -1,6 +1,6 @@
 #include "core/audio/native_soloud_client.h"
 
-#include "core/audio/audio_file_decoder.h"
+#include "core/decoding/audio_file_decoder.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/mixer/sdl_output_backend.h"
 #include "core/errors/orvanta_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/async_serial_gate.h"
+#include "core/async/async_serial_gate.h"
 #include "core/audio/audio_engine_linked_audio.h"
 #include "core/audio/audio_engine_voice_prompts.h"
 #include "core/audio/audio_playback_session.h"

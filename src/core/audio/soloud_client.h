@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/stream.h"
-#include "core/audio/export_audio_clip.h"
+#include "core/domain/export_audio_clip.h"
 
 #include <QByteArray>
 #include <QString>

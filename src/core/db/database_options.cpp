@@ -1,6 +1,6 @@
 #include "core/db/database_options.h"
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 
 #include <QDir>
 #include <QStandardPaths>

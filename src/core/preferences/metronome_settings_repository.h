@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/metronome/metronome_screen_state.h"
+#include "core/preferences/metronome_screen_state.h"
 
 #include <QCoro/QCoroTask>
 

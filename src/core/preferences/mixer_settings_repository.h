@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/audio_mixer_state.h"
+#include "core/preferences/audio_mixer_state.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/stream.h"
-#include "core/audio/export_source_loaders.h"
+#include "core/domain/export_source_loaders.h"
 #include "core/domain/setlist.h"
 
 #include <QCoro/QCoroTask>

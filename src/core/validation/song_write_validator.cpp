@@ -1,6 +1,6 @@
 #include "core/validation/song_write_validator.h"
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/errors/orvanta_error.h"
 #include "core/validation/audio_cue_validation.h"
 #include "core/validation/validation_helpers.h"

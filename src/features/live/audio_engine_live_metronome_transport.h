@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/audio/i_audio_engine.h"
-#include "core/audio/metronome_click_engine.h"
-#include "core/audio/metronome_scheduler.h"
+#include "core/click/metronome_click_engine.h"
+#include "core/click/metronome_scheduler.h"
 #include "features/live/audio_engine_metronome_click_output.h"
 #include "features/live/audio_engine_run_clock.h"
 #include "features/live/live_metronome_transport.h"

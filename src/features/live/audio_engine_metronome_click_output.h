@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/audio/i_audio_engine.h"
-#include "core/audio/metronome_click_output.h"
+#include "core/click/metronome_click_output.h"
 
 #include <functional>
 #include <optional>

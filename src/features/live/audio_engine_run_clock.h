@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/audio/i_audio_engine.h"
-#include "core/audio/metronome_run_clock.h"
+#include "core/click/metronome_run_clock.h"
 
 #include <functional>
 #include <optional>

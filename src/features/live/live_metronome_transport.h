@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/audio/i_audio_engine.h"
-#include "core/audio/metronome_beat_tick.h"
-#include "core/audio/metronome_click_engine_config.h"
+#include "core/click/metronome_beat_tick.h"
+#include "core/click/metronome_click_engine_config.h"
 #include "core/domain/accent_level.h"
 #include "core/domain/click_sound_set.h"
 #include "core/domain/subdivision.h"

@@ -6,7 +6,7 @@
 #include "core/audio/stub_audio_device_service.h"
 #include "core/logging/logger.h"
 #include "support/await_task.h"
-#include "fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_audio_playback_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The engine over the real mixer: on the fake backend's virtual clock (exact frames) and on SDL's
 // disk and missing drivers.
 #include "core/audio/audio_cue_tone_library.h"
-#include "core/audio/audio_file_decoder.h"
+#include "core/decoding/audio_file_decoder.h"
 #include "core/audio/mixer/fake_output_backend.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/mixer/sdl_output_backend.h"
@@ -9,8 +9,8 @@
 #include "core/audio/soloud_audio_engine.h"
 #include "core/errors/orvanta_error.h"
 #include "support/await_task.h"
-#include "fakes/click_onsets.h"
-#include "fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/click_onsets.h"
+#include "core/audio/fakes/fake_audio_playback_session.h"
 #include "support/temp_dir.h"
 
 #include <QFile>

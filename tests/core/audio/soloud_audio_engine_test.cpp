@@ -3,9 +3,9 @@
 #include "core/audio/soloud_audio_engine.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
-#include "fakes/fake_audio_playback_session.h"
-#include "fakes/fake_engine_companions.h"
-#include "fakes/fake_soloud_client.h"
+#include "core/audio/fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_engine_companions.h"
+#include "core/audio/fakes/fake_soloud_client.h"
 #include "support/await_task.h"
 
 #include <QCoro/QCoroTask>

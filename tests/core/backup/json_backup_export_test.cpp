@@ -1,6 +1,6 @@
 #include "backup_test_library.h"
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/db/db_test_support.h"
 #include "support/await_task.h"
 

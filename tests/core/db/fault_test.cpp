@@ -1,4 +1,4 @@
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/db/song_dao.h"
 #include "core/logging/logger.h"
 

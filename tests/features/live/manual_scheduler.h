@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/metronome_scheduler.h"
+#include "core/click/metronome_scheduler.h"
 
 #include <deque>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/export_audio_clip.h"
+#include "core/domain/export_audio_clip.h"
 #include "core/audio/mixer/master_limiter.h"
 #include "core/audio/mixer/mixer_renderer.h"
 #include "core/audio/mixer/output_backend.h"

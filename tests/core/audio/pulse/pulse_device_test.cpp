@@ -3,7 +3,7 @@
 // monitors; where our stream plays, from the server's list of playback streams.
 #include "pulse_test_server.h"
 
-#include "core/audio/export_audio_clip.h"
+#include "core/domain/export_audio_clip.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"
 #include "core/audio/soloud_audio_device_service.h"
@@ -11,7 +11,7 @@
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "support/await_task.h"
-#include "fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_audio_playback_session.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

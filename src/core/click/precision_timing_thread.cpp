@@ -1,0 +1,91 @@
+#include "core/click/precision_timing_thread.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+namespace {
+constexpr auto kSleepAbove = std::chrono::microseconds(2000);
+constexpr auto kYieldAbove = std::chrono::microseconds(200);
+constexpr auto kWakeBefore = std::chrono::microseconds(1000);
+}  // namespace
+
+PrecisionTimingThread::PrecisionTimingThread() {
+    queue_.reserve(8);
+    thread_ = std::thread([this] { run(); });
+}
+
+PrecisionTimingThread::~PrecisionTimingThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changes_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void PrecisionTimingThread::add(std::uint64_t id, Clock::time_point deadline, PrecisionPulsePort port) {
+    auto message = port.makeMessage();
+    {
+        std::lock_guard lock(mutex_);
+        const auto at = std::upper_bound(queue_.begin(), queue_.end(), deadline,
+                                         [](Clock::time_point d, const Entry& e) { return d < e.deadline; });
+        queue_.insert(at, Entry{id, deadline, port, std::move(message)});
+        changes_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
+}
+
+void PrecisionTimingThread::remove(std::uint64_t id) {
+    std::unique_ptr<QEvent> unsent;  // deleted outside the lock
+    {
+        std::lock_guard lock(mutex_);
+        const auto at = std::find_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.id == id; });
+        if (at == queue_.end()) return;
+        unsent = std::move(at->message);
+        queue_.erase(at);
+        changes_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
+}
+
+void PrecisionTimingThread::run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (queue_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        const Clock::time_point deadline = queue_.front().deadline;
+        const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (remaining <= std::chrono::microseconds::zero()) {
+            const PrecisionPulsePort port = queue_.front().port;
+            auto message = std::move(queue_.front().message);
+            queue_.erase(queue_.begin());
+            lock.unlock();
+            port.post(std::move(message));
+            lock.lock();
+        } else if (remaining > kSleepAbove) {
+            // Whole milliseconds, truncated, so the sleep ends about 1 ms before the deadline.
+            const auto sleep = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kWakeBefore);
+            wake_.wait_for(lock, sleep);
+        } else if (remaining > kYieldAbove) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        } else {
+            spinUntil(deadline, lock);
+        }
+    }
+}
+
+void PrecisionTimingThread::spinUntil(Clock::time_point deadline, std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    while (Clock::now() < deadline && changes_.load(std::memory_order_acquire) == seen) {
+    }
+    lock.lock();
+}
+
+}  // namespace orvanta

@@ -1,0 +1,117 @@
+#include "core/export/export_wave_file_writer.h"
+
+#include "core/audio/wave_file_encoder.h"
+#include "core/errors/orvanta_error.h"
+#include "core/files/regular_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr std::size_t kBlockSamples = 64 * 1024;
+
+void putU16(char* out, std::uint16_t value) {
+    out[0] = static_cast<char>(value & 0xFF);
+    out[1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void putU32(char* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::array<char, 44> header(int channelCount, std::uint32_t dataBytes) {
+    std::array<char, 44> h{};
+    std::copy_n("RIFF", 4, h.data());
+    putU32(h.data() + 4, dataBytes + 36);
+    std::copy_n("WAVE", 4, h.data() + 8);
+    std::copy_n("fmt ", 4, h.data() + 12);
+    putU32(h.data() + 16, 16);
+    putU16(h.data() + 20, 1);
+    putU16(h.data() + 22, static_cast<std::uint16_t>(channelCount));
+    putU32(h.data() + 24, kSampleRate);
+    putU32(h.data() + 28, static_cast<std::uint32_t>(channelCount) * kSampleRate * 2);
+    putU16(h.data() + 32, static_cast<std::uint16_t>(channelCount * 2));
+    putU16(h.data() + 34, 16);
+    std::copy_n("data", 4, h.data() + 36);
+    putU32(h.data() + 40, dataBytes);
+    return h;
+}
+
+std::int16_t toPcm16(float sample) {
+    if (std::isnan(sample))
+        throw UnimplementedError(QStringLiteral("A rendered audio sample is not a number and cannot be written as PCM."));
+    return WaveFileEncoder::toPcm16(sample);
+}
+
+// Only a regular file that we were writing is removed, never a device or a pipe.
+void removePartial(const QString& path) {
+    if (isRegularFile(path)) QFile::remove(path);
+}
+
+[[noreturn]] void failWrite(QFile& file, const QString& path) {
+    const QString reason = file.errorString();
+    file.close();
+    removePartial(path);
+    throw IoError(QStringLiteral("Failed to write WAV file %1: %2").arg(path, reason));
+}
+
+}  // namespace
+
+void ExportWaveFileWriter::validate(int channelCount, std::uint64_t sampleCount) {
+    if (channelCount < 1)
+        throw ArgumentError(QStringLiteral("channelCount"),
+                            QStringLiteral("Rendered audio channel count must be greater than zero."), channelCount);
+    if (sampleCount % static_cast<std::uint64_t>(channelCount) != 0)
+        throw ArgumentError(QStringLiteral("samples"),
+                            QStringLiteral("Rendered audio samples must align with the channel count."),
+                            QString::number(sampleCount));
+    if (sampleCount * 2 > kMaxDataBytes)
+        throw StateError(QStringLiteral("The export is too long for one WAV file (%1 samples; at most %2 fit). "
+                                        "Split the export into shorter parts.")
+                             .arg(sampleCount)
+                             .arg(kMaxDataBytes / 2));
+}
+
+std::uint64_t ExportWaveFileWriter::write(const QString& path, int channelCount, std::span<const float> samples,
+                                          const std::shared_ptr<ExportCancellation>& cancellation) {
+    validate(channelCount, samples.size());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw IoError(QStringLiteral("Failed to create WAV file %1: %2").arg(path, file.errorString()));
+
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto h = header(channelCount, dataBytes);
+    if (file.write(h.data(), h.size()) != static_cast<qint64>(h.size())) failWrite(file, path);
+
+    std::vector<char> block(kBlockSamples * 2);
+    try {
+        for (std::size_t start = 0; start < samples.size(); start += kBlockSamples) {
+            if (isCancelled(cancellation)) throw StateError(QStringLiteral("MP3 export was cancelled."));
+            const std::size_t count = std::min(kBlockSamples, samples.size() - start);
+            for (std::size_t i = 0; i < count; ++i)
+                putU16(block.data() + 2 * i, static_cast<std::uint16_t>(toPcm16(samples[start + i])));
+            const auto bytes = static_cast<qint64>(count * 2);
+            if (file.write(block.data(), bytes) != bytes) failWrite(file, path);
+        }
+    } catch (const IoError&) {
+        throw;
+    } catch (...) {
+        file.close();
+        removePartial(path);
+        throw;
+    }
+    if (!file.flush()) failWrite(file, path);
+    file.close();
+    if (file.error() != QFileDevice::NoError) failWrite(file, path);
+    return fileSizeFor(samples.size());
+}
+
+}  // namespace orvanta
