@@ -24,7 +24,8 @@ public:
     QCoro::Task<QByteArray> get(QUrl url) override {
         lastUrl = url;
         if (auto* error = std::get_if<NetworkError>(&answer)) throw *error;
-        co_return std::get<QByteArray>(answer);
+        auto body = std::get<QByteArray>(answer);
+        co_return body;
     }
 };
 
