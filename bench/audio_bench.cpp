@@ -23,6 +23,7 @@
 #include "audio_speech_devices_bench.h"
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"
+#include "core/audio/fakes/fake_engine_companions.h"
 #include "core/audio/mixer/capture_output_backend.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"
@@ -121,7 +122,8 @@ struct Rig {
         mixer = std::make_shared<mixer::Mixer>(std::move(backend));
         native = std::make_shared<NativeSoLoudClient>(mixer);
         client = burstKit ? std::shared_ptr<SoLoudClient>(std::make_shared<BurstClickKitClient>(native)) : native;
-        engine = std::make_shared<SoLoudAudioEngine>(std::make_shared<QuietSession>(), client);
+        engine = std::make_shared<SoLoudAudioEngine>(std::make_shared<QuietSession>(), client,
+                                                     testing::recordingCompanions());
         transport = std::make_unique<AudioEngineLiveMetronomeTransport>(engine);
     }
     ~Rig() {

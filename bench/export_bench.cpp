@@ -41,14 +41,14 @@ public:
     QCoro::Task<Song> loadSong(QString id) override {
         auto it = songs.find(id);
         if (it == songs.end()) throw StateError("Song not found: " + id);
-        co_return it->second;
+        co_return Song(it->second);  // a copy: gcc 12 moves from a member named in co_return
     }
 };
 
 class OneSetlistLoader : public SetlistExportSourceLoader {
 public:
     Setlist setlist;
-    QCoro::Task<Setlist> loadSetlist(QString) override { co_return setlist; }
+    QCoro::Task<Setlist> loadSetlist(QString) override { co_return Setlist(setlist); }  // a copy, as of a member
 };
 
 void metric(const char* name, double value, const char* unit) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/audio/i_audio_engine.h"
-#include "core/errors/orvanta_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -28,32 +27,6 @@ public:
     // Stops every voice of every file source and forgets every prepared playback.
     virtual QCoro::Task<void> stopAll() = 0;
     virtual void forget() = 0;
-};
-
-// Until file playback is built in: every play or load fails with a clear error, stopping does nothing.
-class UnavailableLinkedAudio final : public AudioEngineLinkedAudio {
-public:
-    QCoro::Task<void> preload(QString) override { unavailable(); co_return; }
-    QCoro::Task<void> play(QString, std::chrono::microseconds, double, std::optional<AudioClockTime>) override {
-        unavailable();
-        co_return;
-    }
-    QCoro::Task<PreparedLinkedAudioHandle> prepare(QString, std::chrono::microseconds, double) override {
-        unavailable();
-        co_return {};
-    }
-    QCoro::Task<void> playPrepared(PreparedLinkedAudioHandle, std::optional<AudioClockTime>) override {
-        unavailable();
-        co_return;
-    }
-    QCoro::Task<void> release(PreparedLinkedAudioHandle) override { co_return; }
-    QCoro::Task<void> stopAll() override { co_return; }
-    void forget() override {}
-
-private:
-    [[noreturn]] static void unavailable() {
-        throw UnimplementedError(QStringLiteral("Audio file playback is not available in this build."));
-    }
 };
 
 }  // namespace orvanta

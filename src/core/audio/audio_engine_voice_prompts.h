@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/domain/text_to_speech_voice.h"
-#include "core/errors/orvanta_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -22,21 +21,6 @@ public:
     // Stops an utterance that is being spoken; also called while the engine is not running.
     virtual QCoro::Task<void> stopSpeaking() = 0;
     virtual void forget() = 0;
-};
-
-// Until speech is built in: every prompt fails with a clear error, stopping does nothing.
-class UnavailableVoicePrompts final : public AudioEngineVoicePrompts {
-public:
-    QCoro::Task<void> speakCue(QString, std::optional<QString>) override {
-        throw UnimplementedError(QStringLiteral("Voice prompts are not available in this build."));
-        co_return;
-    }
-    QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override {
-        throw UnimplementedError(QStringLiteral("Voice prompts are not available in this build."));
-        co_return {};
-    }
-    QCoro::Task<void> stopSpeaking() override { co_return; }
-    void forget() override {}
 };
 
 }  // namespace orvanta

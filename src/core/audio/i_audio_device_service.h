@@ -25,6 +25,7 @@ public:
     // The system default first.
     virtual QCoro::Task<std::vector<AudioOutputDevice>> listDevices() = 0;
     // Switches to the device with that id (none: the system default); returns the id now in force.
+    // Fails only when no output could be started at all, the current id then being none.
     virtual QCoro::Task<std::optional<QString>> selectDevice(std::optional<QString> id) = 0;
     // The id last returned by selectDevice; none is the system default.
     virtual std::optional<QString> currentDeviceId() const = 0;

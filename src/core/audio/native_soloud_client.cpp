@@ -54,14 +54,15 @@ NativeSoLoudClient::NativeSoLoudClient() : NativeSoLoudClient(processMixer()) {}
 
 NativeSoLoudClient::NativeSoLoudClient(std::shared_ptr<mixer::Mixer> mixer)
     : mixer_(std::move(mixer)), decoder_(std::make_shared<AudioFileDecoder>()) {
-    mixer_->setVoiceEndedHandler([this](mixer::VoiceId voice) { voiceEnded_.add(SoLoudVoiceHandle{voice}); });
+    voiceEndedSubscription_ =
+        mixer_->subscribeVoiceEnded([this](mixer::VoiceId voice) { voiceEnded_.add(SoLoudVoiceHandle{voice}); });
     pumpTimer_.setInterval(kPumpInterval);
     pumpTimer_.callOnTimeout([this] { pumpEvents(); });
 }
 
 NativeSoLoudClient::~NativeSoLoudClient() {
     *life_ = kClientGone;
-    mixer_->setVoiceEndedHandler({});
+    voiceEndedSubscription_.cancel();
     voiceEnded_.close();
     deviceLost_.close();
 }
@@ -76,8 +77,7 @@ bool NativeSoLoudClient::isInitialized() const { return mixer_->isRunning(); }
 QCoro::Task<void> NativeSoLoudClient::init(AudioEngineConfig config) {
     if (config != AudioEngineConfig{} || config.sampleRate != mixer_->sampleRate())
         throw UnimplementedError(QStringLiteral("The audio player runs at 44,100 Hz stereo with 512-frame buffers only."));
-    if (mixer_->isRunning()) co_return;
-    mixer_->start();
+    if (!mixer_->isRunning()) mixer_->start();
     pumpTimer_.start();
     co_return;
 }
@@ -226,8 +226,12 @@ microseconds NativeSoLoudClient::sourceDuration(SoLoudSourceHandle source) const
 SoLoudVoiceHandle NativeSoLoudClient::play(SoLoudSourceHandle source, double volume, SoLoudPlayOptions options) {
     std::optional<std::int64_t> at;
     if (options.at) at = framesOf(*options.at, mixer_->sampleRate());
-    return SoLoudVoiceHandle{
+    const SoLoudVoiceHandle voice{
         mixer_->play(source.id, static_cast<float>(volume), options.paused, at, options.ignoresMasterVolume)};
+    // A client whose player another client started still hears of its voices' ends, also after
+    // that other client is gone.
+    if (!pumpTimer_.isActive()) pumpTimer_.start();
+    return voice;
 }
 
 void NativeSoLoudClient::setPause(SoLoudVoiceHandle voice, bool paused, std::optional<AudioClockTime> at) {

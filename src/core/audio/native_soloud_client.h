@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/subscription.h"
 #include "core/audio/soloud_client.h"
 
 #include <QTimer>
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<mixer::Mixer> mixer_;
     std::shared_ptr<const AudioFileDecoder> decoder_;
     StreamController<SoLoudVoiceHandle> voiceEnded_;
+    Subscription voiceEndedSubscription_;  // this client's own, on the shared mixer
     StreamController<SoLoudPlaybackDevice> deviceLost_;
     QTimer pumpTimer_;
     // Counts lives of the player, so a load that outlives deinit() is dropped.

@@ -43,15 +43,18 @@ QCoro::Task<std::optional<QString>> SoLoudAudioDeviceService::selectDevice(std::
     }
     if (failure) {
         log.severe(QStringLiteral("Failed to switch audio device."), failure);
-        bool recovered = false;
+        std::exception_ptr recoveryFailure;
         try {
             co_await engine_->dispose();
             co_await engine_->initialize();
-            recovered = true;
         } catch (...) {
-            // The recovery failing too is not reported again; the previous id stays.
+            recoveryFailure = std::current_exception();
         }
-        if (recovered) currentDeviceId_.reset();
+        // Either way the previous device is no longer in use.
+        currentDeviceId_.reset();
+        // No output runs now: the caller (the settings screen) shows why, rather than a device
+        // that does not play.
+        if (recoveryFailure) std::rethrow_exception(recoveryFailure);
     }
     co_return std::optional<QString>(currentDeviceId_);  // a copy: co_return of a member would move from it
 }

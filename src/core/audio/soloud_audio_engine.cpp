@@ -2,8 +2,6 @@
 
 #include "core/audio/audio_cue_tone_library.h"
 #include "core/audio/click_sound_set_assets.h"
-#include "core/audio/native_soloud_client.h"
-#include "core/audio/system_audio_playback_session.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 
@@ -49,16 +47,20 @@ std::size_t indexOf(E value) {
     return static_cast<std::size_t>(value);
 }
 
+template <typename T>
+T required(T part, const char* name) {
+    if (!part) throw ArgumentError(QString::fromLatin1(name), QStringLiteral("must be given"), QStringLiteral("none"));
+    return part;
+}
+
 }  // namespace
 
 SoLoudAudioEngine::SoLoudAudioEngine(std::shared_ptr<AudioPlaybackSession> session,
                                      std::shared_ptr<SoLoudClient> client, Companions companions)
-    : session_(session ? std::move(session) : std::make_shared<SystemAudioPlaybackSession>()),
-      client_(client ? std::move(client) : std::make_shared<NativeSoLoudClient>()),
-      voicePrompts_(companions.voicePrompts ? std::move(companions.voicePrompts)
-                                            : std::make_unique<UnavailableVoicePrompts>()),
-      linkedAudio_(companions.linkedAudio ? std::move(companions.linkedAudio)
-                                          : std::make_unique<UnavailableLinkedAudio>()) {}
+    : session_(required(std::move(session), "session")),
+      client_(required(std::move(client), "client")),
+      voicePrompts_(required(std::move(companions.voicePrompts), "companions.voicePrompts")),
+      linkedAudio_(required(std::move(companions.linkedAudio), "companions.linkedAudio")) {}
 
 SoLoudAudioEngine::~SoLoudAudioEngine() = default;
 

@@ -22,13 +22,15 @@ namespace orvanta {
 class SoLoudAudioEngine final : public IAudioEngine {
 public:
     struct Companions {
-        std::unique_ptr<AudioEngineVoicePrompts> voicePrompts;  // default: unavailable
-        std::unique_ptr<AudioEngineLinkedAudio> linkedAudio;    // default: unavailable
+        std::unique_ptr<AudioEngineVoicePrompts> voicePrompts;
+        std::unique_ptr<AudioEngineLinkedAudio> linkedAudio;
     };
 
-    // Without a session: the system's; without a client: the mixer on the default output.
-    explicit SoLoudAudioEngine(std::shared_ptr<AudioPlaybackSession> session = nullptr,
-                               std::shared_ptr<SoLoudClient> client = nullptr, Companions companions = {});
+    // Everything is required (ArgumentError naming what is missing): an engine that cannot speak
+    // or play files is never made by accident. The application makes its engine with
+    // makeDesktopAudioEngine; tests hand in fakes.
+    SoLoudAudioEngine(std::shared_ptr<AudioPlaybackSession> session, std::shared_ptr<SoLoudClient> client,
+                      Companions companions);
     ~SoLoudAudioEngine() override;
 
     QCoro::Task<void> initialize() override;

@@ -38,12 +38,17 @@ qint16 WaveFileEncoder::toPcm16(float sample) {
 QByteArray WaveFileEncoder::encode(int channelCount, std::span<const float> samples) {
     if (channelCount < 1)
         throw ArgumentError("channelCount", "Rendered audio channel count must be greater than zero.", channelCount);
+    if (channelCount > kMaxChannelCount)
+        throw ArgumentError("channelCount",
+                            QStringLiteral("Rendered audio channel count must be at most %1 for a WAV file.")
+                                .arg(kMaxChannelCount),
+                            channelCount);
     const std::uint64_t count = samples.size();
     if (count % static_cast<std::uint64_t>(channelCount) != 0)
         throw ArgumentError("samples", "Rendered audio samples must align with the channel count.",
                             static_cast<qulonglong>(count));
     const std::uint64_t dataBytes = 2 * count;
-    if (dataBytes + 36 > std::numeric_limits<std::uint32_t>::max() || channelCount > 0xFFFF)
+    if (dataBytes + 36 > std::numeric_limits<std::uint32_t>::max())
         throw ArgumentError("samples", "Rendered audio is too long for a WAV file.", static_cast<qulonglong>(count));
     for (std::size_t i = 0; i < samples.size(); ++i)
         if (std::isnan(samples[i]))
@@ -58,10 +63,12 @@ QByteArray WaveFileEncoder::encode(int channelCount, std::span<const float> samp
     put(out, "fmt ");
     put(out, std::uint32_t{16});
     put(out, std::uint16_t{1});
-    put(out, static_cast<std::uint16_t>(channelCount));
+    // In 64 bits: checked above to fit their fields.
+    const auto channels = static_cast<std::uint64_t>(channelCount);
+    put(out, static_cast<std::uint16_t>(channels));
     put(out, static_cast<std::uint32_t>(kSampleRate));
-    put(out, static_cast<std::uint32_t>(channelCount * kSampleRate * 2));
-    put(out, static_cast<std::uint16_t>(channelCount * 2));
+    put(out, static_cast<std::uint32_t>(channels * kSampleRate * 2));
+    put(out, static_cast<std::uint16_t>(channels * 2));
     put(out, std::uint16_t{16});
     put(out, "data");
     put(out, static_cast<std::uint32_t>(dataBytes));

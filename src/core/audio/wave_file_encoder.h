@@ -12,8 +12,10 @@ namespace orvanta {
 class WaveFileEncoder {
 public:
     static constexpr int kSampleRate = 44100;
+    // The block align field (2 bytes per channel) is 16 bits wide.
+    static constexpr int kMaxChannelCount = 32767;
 
-    // Throws ArgumentError for a channel count below 1, for samples that do not fill
+    // Throws ArgumentError for a channel count below 1 or above kMaxChannelCount, for samples that do not fill
     // whole frames, and for more data than a WAV file can hold (4 GiB); UnimplementedError
     // for a sample that is not a number. Nothing is written then.
     static QByteArray encode(int channelCount, std::span<const float> samples);

@@ -8,9 +8,10 @@
 
 namespace orvanta {
 
-// The desktop's audio engine: voice prompts spoken by espeak-ng through the audio output,
-// users' audio files played from decoded sources within the memory budget.
-std::shared_ptr<SoLoudAudioEngine> makeDesktopAudioEngine(std::shared_ptr<AudioPlaybackSession> session,
-                                                          std::shared_ptr<SoLoudClient> client);
+// The desktop's audio engine, the one way the application makes it: voice prompts spoken by
+// espeak-ng through the audio output, users' audio files played from decoded sources within the
+// memory budget. Without a session: the system's; without a client: the mixer on the default output.
+std::shared_ptr<SoLoudAudioEngine> makeDesktopAudioEngine(std::shared_ptr<AudioPlaybackSession> session = nullptr,
+                                                          std::shared_ptr<SoLoudClient> client = nullptr);
 
 }  // namespace orvanta

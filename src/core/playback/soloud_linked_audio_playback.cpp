@@ -29,7 +29,8 @@ SoLoudLinkedAudioPlayback::SoLoudLinkedAudioPlayback(std::shared_ptr<SoLoudClien
 QCoro::Task<SoLoudSourceHandle> SoLoudLinkedAudioPlayback::loadSource(QString path) {
     if (auto it = sources_.find(path); it != sources_.end()) {
         touch(path);
-        co_return it->handle;
+        const SoLoudSourceHandle handle = it->handle;  // a copy: gcc 12 moves from a member named in co_return
+        co_return handle;
     }
     if (auto it = loading_.find(path); it != loading_.end()) {
         const QFuture<SoLoudSourceHandle> pending = *it;

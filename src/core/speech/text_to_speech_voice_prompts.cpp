@@ -1,5 +1,6 @@
 #include "core/speech/text_to_speech_voice_prompts.h"
 
+#include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 
 namespace orvanta {
@@ -33,7 +34,8 @@ QCoro::Task<const std::vector<TextToSpeechVoice>*> TextToSpeechVoicePrompts::ava
 
 QCoro::Task<TextToSpeechVoicePrompts::ResolvedVoiceSelection> TextToSpeechVoicePrompts::resolveVoice(
     const std::optional<QString>& identifier) {
-    if (!identifier && resolvedWithoutIdentifier_) co_return *resolvedWithoutIdentifier_;
+    // Copies: gcc 12 moves from a member named in co_return, which would empty the kept resolution.
+    if (!identifier && resolvedWithoutIdentifier_) co_return ResolvedVoiceSelection(*resolvedWithoutIdentifier_);
     if (identifier && resolved_.contains(*identifier)) co_return resolved_.value(*identifier);
 
     const auto* voices = co_await availableVoices();

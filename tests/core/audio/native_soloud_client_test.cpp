@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
 
 namespace orvanta {
 namespace {
@@ -210,6 +212,36 @@ TEST_F(NativeSoLoudClientTest, OutputThatFellOverKeepsNothingForTheNextLife) {
     fake->failDefault = false;
     await(client.init());
     EXPECT_TRUE(client.isInitialized());
+}
+
+// Clients share the process's mixer (the engine's, the device service's, the clip loader's). A
+// client made while the player runs skips init, as the engine does; nobody pumps by hand here.
+TEST(NativeSoLoudClientsOnOneMixer, EachHearsItsOwnVoicesEndWhicheverIsMadeOrDestroyedFirst) {
+    enum class Destroyed { none, first, second };
+    for (const Destroyed destroyed : {Destroyed::none, Destroyed::first, Destroyed::second}) {
+        SCOPED_TRACE(static_cast<int>(destroyed));
+        auto fake = std::make_shared<FakeOutputBackend::Control>();
+        auto shared = std::make_shared<mixer::Mixer>(std::make_unique<FakeOutputBackend>(fake));
+        std::array<std::unique_ptr<NativeSoLoudClient>, 2> clients;
+        clients[0] = std::make_unique<NativeSoLoudClient>(shared);
+        await(clients[0]->init());
+        clients[1] = std::make_unique<NativeSoLoudClient>(shared);
+        if (destroyed == Destroyed::first) clients[0].reset();
+        if (destroyed == Destroyed::second) clients[1].reset();
+        for (const auto& client : clients) {
+            if (!client) continue;
+            std::vector<SoLoudVoiceHandle> ended;
+            auto subscription =
+                client->voiceEnded().subscribe([&](const SoLoudVoiceHandle& voice) { ended.push_back(voice); });
+            const auto tone = await(client->loadBytes("generated://cue/low_pulse.wav", toneBytes(AudioCueType::lowPulse)));
+            const auto voice = client->play(tone, 1.0);
+            EXPECT_TRUE(testing::runLoopUntil([&] {
+                fake->renderBlocks(1);
+                return !ended.empty();
+            }));
+            EXPECT_EQ(ended, std::vector<SoLoudVoiceHandle>{voice});
+        }
+    }
 }
 
 // SDL's disk driver writes what the device would play into a file: the tone is in it.

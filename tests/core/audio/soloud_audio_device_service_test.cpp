@@ -4,9 +4,11 @@
 #include "core/audio/soloud_audio_device_service.h"
 #include "core/audio/soloud_audio_engine.h"
 #include "core/audio/stub_audio_device_service.h"
+#include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "support/await_task.h"
 #include "core/audio/fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_engine_companions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ struct DeviceFixture {
         std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
     std::shared_ptr<NativeSoLoudClient> client = std::make_shared<NativeSoLoudClient>(mixer);
     std::shared_ptr<SoLoudAudioEngine> engine =
-        std::make_shared<SoLoudAudioEngine>(std::make_shared<FakeAudioPlaybackSession>(), client);
+        std::make_shared<SoLoudAudioEngine>(std::make_shared<FakeAudioPlaybackSession>(), client, recordingCompanions());
     SoLoudAudioDeviceService service{client, engine};
     CapturingLogSink log;
 
@@ -78,6 +80,28 @@ TEST(SoLoudAudioDeviceService, TheSystemDefaultRestartsTheEngine) {
     EXPECT_EQ(f.output->openDevice, "");
     EXPECT_TRUE(f.log.contains(LogLevel::Info, "Switching to System Default via engine reinit."));
     EXPECT_TRUE(f.log.contains(LogLevel::Info, "Engine reinitialized on OS default device."));
+}
+
+TEST(SoLoudAudioDeviceService, ASystemDefaultThatCannotStartFailsTheSelectionAndLeavesNoDeviceCurrent) {
+    DeviceFixture f;
+    f.select(QStringLiteral("1"));
+    f.output->failDefault = true;  // neither the switch nor the recovery can open the default output
+    QString error;
+    try {
+        f.select(std::nullopt);
+        ADD_FAILURE() << "the selection succeeded without an output";
+    } catch (const IoError& e) {
+        error = e.text();
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(f.service.currentDeviceId(), std::nullopt);
+    EXPECT_FALSE(f.engine->isInitialized());
+    EXPECT_EQ(f.log.count(LogLevel::Severe, "Failed to switch audio device."), 1);
+
+    // Once the default output opens again, selecting it works as before.
+    f.output->failDefault = false;
+    EXPECT_EQ(f.select(std::nullopt), std::nullopt);
+    EXPECT_TRUE(f.engine->isInitialized());
 }
 
 TEST(SoLoudAudioDeviceService, ALostDeviceLeavesTheOutputOnTheSystemDefault) {

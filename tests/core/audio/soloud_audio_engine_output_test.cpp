@@ -11,6 +11,7 @@
 #include "support/await_task.h"
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_engine_companions.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ struct MixerEngineFixture {
     std::shared_ptr<mixer::Mixer> mixer =
         std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
     std::shared_ptr<NativeSoLoudClient> client = std::make_shared<NativeSoLoudClient>(mixer);
-    SoLoudAudioEngine engine{std::make_shared<FakeAudioPlaybackSession>(), client};
+    SoLoudAudioEngine engine{std::make_shared<FakeAudioPlaybackSession>(), client, recordingCompanions()};
 
     std::span<const float> captured(std::size_t fromFrame = 0) const {
         return std::span<const float>(output->captured).subspan(2 * fromFrame);
@@ -140,7 +141,7 @@ std::shared_ptr<NativeSoLoudClient> sdlClient() {
 TEST(SoLoudAudioEngineOnSdl, WithoutAnAudioDeviceInitializeFailsWithAReadableError) {
     ScopedEnvironment environment;
     environment.set("SDL_AUDIODRIVER", "no_such_driver");
-    SoLoudAudioEngine engine(std::make_shared<FakeAudioPlaybackSession>(), sdlClient());
+    SoLoudAudioEngine engine(std::make_shared<FakeAudioPlaybackSession>(), sdlClient(), recordingCompanions());
     try {
         awaitTask(engine.initialize());
         ADD_FAILURE() << "initialize succeeded without a device";
@@ -159,7 +160,7 @@ TEST(SoLoudAudioEngineOnSdl, ToneCueReachesTheDiskDriversFileIntact) {
     environment.set("SDL_AUDIODRIVER", "disk");
     environment.set("SDL_DISKAUDIOFILE", path.toUtf8());
     {
-        SoLoudAudioEngine engine(std::make_shared<FakeAudioPlaybackSession>(), sdlClient());
+        SoLoudAudioEngine engine(std::make_shared<FakeAudioPlaybackSession>(), sdlClient(), recordingCompanions());
         awaitTask(engine.initialize());
         awaitTask(engine.playCue(AudioCue{.type = AudioCueType::highPulse, .volumePercent = 100}));
         runLoopFor(std::chrono::milliseconds(400));

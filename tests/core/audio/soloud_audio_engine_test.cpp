@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <limits>
 
 using namespace orvanta;
@@ -407,14 +408,31 @@ TEST(SoLoudAudioEngineForwarding, FileAndVoiceOperationsReachTheirCompanionsWhil
     EXPECT_EQ(f.engine.audioClockNow(), AudioClockTime(42));
 }
 
-TEST(SoLoudAudioEngineForwarding, WithoutCompanionsFileAndVoicePlaybackFailClearly) {
-    auto session = std::make_shared<FakeAudioPlaybackSession>();
-    auto client = std::make_shared<FakeSoLoudClient>();
-    SoLoudAudioEngine engine(session, client);
-    awaitTask(engine.initialize());
-    EXPECT_THROW(awaitTask(engine.playCue(AudioCue{.type = AudioCueType::customFile, .customFilePath = "/x.wav"})),
-                 UnimplementedError);
-    EXPECT_THROW(awaitTask(engine.speakCue("Go", std::nullopt)), UnimplementedError);
-    awaitTask(engine.stop());
-    awaitTask(engine.dispose());
+// An engine that could neither speak nor play files is never made by accident: every part is
+// named at construction, and a missing one is refused.
+static_assert(!std::is_default_constructible_v<SoLoudAudioEngine>);
+static_assert(!std::is_constructible_v<SoLoudAudioEngine, std::shared_ptr<AudioPlaybackSession>,
+                                       std::shared_ptr<SoLoudClient>>);
+
+TEST(SoLoudAudioEngineForwarding, AnEngineMissingAPartIsRefusedNamingIt) {
+    struct Case {
+        bool session, client, voicePrompts, linkedAudio;
+        const char* error;
+    };
+    for (const auto& c : {Case{false, true, true, true, "session: must be given (value: none)"},
+                          Case{true, false, true, true, "client: must be given (value: none)"},
+                          Case{true, true, false, true, "companions.voicePrompts: must be given (value: none)"},
+                          Case{true, true, true, false, "companions.linkedAudio: must be given (value: none)"}}) {
+        SCOPED_TRACE(c.error);
+        auto companions = recordingCompanions();
+        if (!c.voicePrompts) companions.voicePrompts.reset();
+        if (!c.linkedAudio) companions.linkedAudio.reset();
+        try {
+            SoLoudAudioEngine engine(c.session ? std::make_shared<FakeAudioPlaybackSession>() : nullptr,
+                                     c.client ? std::make_shared<FakeSoLoudClient>() : nullptr, std::move(companions));
+            ADD_FAILURE() << "made";
+        } catch (const ArgumentError& e) {
+            EXPECT_EQ(e.text(), c.error);
+        }
+    }
 }

@@ -84,5 +84,38 @@ TEST(WaveFileEncoder, RefusesWhatItCannotWrite) {
     EXPECT_THROW(WaveFileEncoder::encode(1, std::span<const float>(nowhere, tooMany)), ArgumentError);
 }
 
+// The header's fields are 16 and 32 bits wide: the block align (2 bytes a channel) limits the
+// channel count; the byte rate (88,200 bytes a second a channel) is computed without overflow.
+TEST(WaveFileEncoder, ChannelCountsUpToWhatTheHeaderHoldsAndNoMore) {
+    struct Case {
+        int channels;
+        std::uint32_t byteRate;  // 0: refused
+    };
+    for (const Case c : std::vector<Case>{{24347, 24347u * 88200u},
+                                          {24348, 24348u * 88200u},
+                                          {32767, 32767u * 88200u},
+                                          {32768, 0},
+                                          {65535, 0},
+                                          {65536, 0},
+                                          {std::numeric_limits<int>::max(), 0}}) {
+        SCOPED_TRACE(c.channels);
+        if (c.byteRate != 0) {
+            const QByteArray bytes = WaveFileEncoder::encode(c.channels, {});
+            EXPECT_EQ(u16(bytes, 22), c.channels);
+            EXPECT_EQ(u32(bytes, 28), c.byteRate);
+            EXPECT_EQ(u16(bytes, 32), 2 * c.channels);
+            continue;
+        }
+        try {
+            WaveFileEncoder::encode(c.channels, {});
+            ADD_FAILURE() << "encoded";
+        } catch (const ArgumentError& error) {
+            EXPECT_EQ(error.text(), QStringLiteral("channelCount: Rendered audio channel count must be at most 32767 "
+                                                   "for a WAV file. (value: %1)")
+                                        .arg(c.channels));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvanta

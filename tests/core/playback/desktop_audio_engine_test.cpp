@@ -12,6 +12,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace orvanta;
@@ -107,4 +108,37 @@ TEST(DesktopAudioEngine, StopSilencesFilesAndSpeechWithinABufferAndForgetsPrepar
                            afterOneBuffer),
               SIZE_MAX);
     EXPECT_THROW(awaitTask(f.engine->playPreparedLinkedAudio(prepared)), StateError);
+}
+
+// Two engines over clients of one mixer (the process's mixer is shared): speech ends for every
+// engine left, whichever was made or destroyed first, with nobody pumping the mixer by hand.
+TEST(DesktopAudioEngine, SpeechEndsWithASecondClientOnTheMixerInEveryOrder) {
+    enum class Destroyed { none, first, second };
+    for (const Destroyed destroyed : {Destroyed::none, Destroyed::first, Destroyed::second}) {
+        SCOPED_TRACE(static_cast<int>(destroyed));
+        auto output = std::make_shared<mixer::FakeOutputBackend::Control>();
+        auto shared = std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
+        std::array<std::shared_ptr<SoLoudAudioEngine>, 2> engines;
+        for (auto& engine : engines) {
+            engine = makeDesktopAudioEngine(std::make_shared<FakeAudioPlaybackSession>(),
+                                            std::make_shared<NativeSoLoudClient>(shared));
+            awaitTask(engine->initialize());
+        }
+        if (destroyed == Destroyed::first) engines[0].reset();
+        if (destroyed == Destroyed::second) engines[1].reset();
+        for (const auto& engine : engines) {
+            if (!engine) continue;
+            bool spoken = false;
+            // The lambda must outlive its coroutine, which reads the captures through it.
+            auto speak = [&]() -> QCoro::Task<void> {
+                co_await engine->speakCue("Bridge", std::nullopt);
+                spoken = true;
+            };
+            auto speaking = speak();
+            EXPECT_TRUE(runLoopUntil([&] {
+                output->renderBlocks(4);
+                return spoken;
+            }, 20s));
+        }
+    }
 }

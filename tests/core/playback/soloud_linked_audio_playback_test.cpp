@@ -188,3 +188,33 @@ TEST(SoLoudLinkedAudioPlayback, FilesThatAreNotAudioFailNamingThePathAndRetry) {
         EXPECT_FALSE(playback.isLoaded(path));
     }
 }
+
+// A file whose voice played to its end is idle and gives way to the next one, also when another
+// client on the same mixer was made, or made and destroyed, meanwhile.
+TEST(SoLoudLinkedAudioPlayback, AFileThatPlayedToItsEndIsEvictedWithASecondClientOnTheMixer) {
+    for (const bool secondDestroyed : {false, true}) {
+        SCOPED_TRACE(secondDestroyed ? "second client destroyed" : "second client alive");
+        TempDir dir;
+        auto output = std::make_shared<mixer::FakeOutputBackend::Control>();
+        auto shared = std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
+        auto client = std::make_shared<NativeSoLoudClient>(shared);
+        awaitTask(client->init({}));
+        auto second = std::make_unique<NativeSoLoudClient>(shared);
+        if (secondDestroyed) second.reset();
+        // A quarter second counts 88,200 bytes: two fit, three do not.
+        SoLoudLinkedAudioPlayback playback(client, 200'000);
+        const QString a = writeRampWav(dir, "a.wav", 11025);
+        const QString b = writeRampWav(dir, "b.wav", 11025);
+        const QString c = writeRampWav(dir, "c.wav", 11025);
+
+        awaitTask(playback.play(a, 0s, 1.0, std::nullopt));
+        output->renderBlocks(40);  // past the end of a
+        runLoopFor(std::chrono::milliseconds(100));
+        awaitTask(playback.preload(b));
+        awaitTask(playback.preload(c));
+        EXPECT_FALSE(playback.isLoaded(a));
+        EXPECT_TRUE(playback.isLoaded(b));
+        EXPECT_TRUE(playback.isLoaded(c));
+        EXPECT_LE(playback.residentBytes(), 200'000);
+    }
+}

@@ -13,7 +13,7 @@ class RecordingSpeechService final : public SpeechService {
 public:
     QVariant payload;
     std::vector<QVariantMap> voicesSet;
-    QCoro::Task<QVariant> getVoices() override { co_return payload; }
+    QCoro::Task<QVariant> getVoices() override { co_return QVariant(payload); }  // a copy, as of a member
     QCoro::Task<void> setLanguage(QString) override { co_return; }
     QCoro::Task<void> setVoice(QVariantMap voice) override {
         voicesSet.push_back(voice);

@@ -20,7 +20,7 @@ public:
 
     QCoro::Task<std::vector<TextToSpeechVoice>> getVoices() override {
         calls << "getVoices";
-        co_return voices;
+        co_return std::vector<TextToSpeechVoice>(voices);  // a copy: gcc 12 moves from a member named in co_return
     }
     QCoro::Task<void> setLanguage(QString language) override {
         calls << "setLanguage " + language;
@@ -83,19 +83,30 @@ TEST(TextToSpeechVoicePrompts, ResolvesTheVoiceForAnIdentifier) {
 }
 
 TEST(TextToSpeechVoicePrompts, KeepsEachResolutionUntilForgotten) {
-    Fixture f;
-    f.client->voices = {anna, samantha};
-    awaitTask(f.prompts.speakCue("One", QStringLiteral("anna")));
-    f.client->voices = {samantha};
-    awaitTask(f.prompts.speakCue("Two", QStringLiteral("anna")));
-    EXPECT_EQ(f.client->calls.count("getVoices"), 1);
-    EXPECT_EQ(f.client->calls.count("awaitSpeakCompletion 1"), 1);
-    EXPECT_EQ(f.client->calls.count("setVoice Anna"), 2);
+    struct Case {
+        std::optional<QString> identifier;
+        QStringList spokenWith;  // what every call sets before it speaks
+    };
+    for (const auto& c : {Case{QStringLiteral("anna"), {"setLanguage de-DE", "setVoice Anna"}},
+                          Case{std::nullopt, {"setLanguage en_US", "setVoice Samantha"}}}) {
+        SCOPED_TRACE(c.identifier.value_or("<none>").toStdString());
+        Fixture f;
+        f.client->voices = {anna, samantha};
+        awaitTask(f.prompts.speakCue("One", c.identifier));
+        f.client->voices = {samantha};
+        // The kept resolution serves every later call whole, not only the next one.
+        for (const QString text : {"Two", "Three", "Four"}) {
+            f.client->calls.clear();
+            awaitTask(f.prompts.speakCue(text, c.identifier));
+            EXPECT_EQ(f.client->calls, c.spokenWith + QStringList{"speak " + text});
+        }
 
-    f.prompts.forget();
-    awaitTask(f.prompts.speakCue("Three", QStringLiteral("anna")));
-    EXPECT_EQ(f.client->calls.count("getVoices"), 2);
-    EXPECT_EQ(f.client->calls.last(2), (QStringList{"setVoice Samantha", "speak Three"}));
+        f.prompts.forget();
+        f.client->voices = {daniel};
+        awaitTask(f.prompts.speakCue("Five", c.identifier));
+        EXPECT_EQ(f.client->calls.count("getVoices"), 1);
+        EXPECT_EQ(f.client->calls.last(2), (QStringList{"setLanguage en-US", "speak Five"}));
+    }
 }
 
 TEST(TextToSpeechVoicePrompts, RefusesBlankTextBeforeTouchingSpeech) {

@@ -4,6 +4,7 @@
 #include "core/audio/fakes/burst_click_kit_client.h"
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_engine_companions.h"
 #include "core/audio/mixer/fake_output_backend.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/native_soloud_client.h"
@@ -23,7 +24,8 @@ TEST(LiveTransportOnMixer, PlaysASequenceOnItsSampleGridWithTheChosenKitAndVolum
     auto output = std::make_shared<mixer::FakeOutputBackend::Control>();
     auto mixer = std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
     auto client = std::make_shared<BurstClickKitClient>(std::make_shared<NativeSoLoudClient>(mixer));
-    auto engine = std::make_shared<SoLoudAudioEngine>(std::make_shared<FakeAudioPlaybackSession>(), client);
+    auto engine = std::make_shared<SoLoudAudioEngine>(std::make_shared<FakeAudioPlaybackSession>(), client,
+                                                      recordingCompanions());
     auto scheduler = std::make_shared<ManualScheduler>();
     AudioEngineLiveMetronomeTransport transport(engine, scheduler);
 

@@ -287,8 +287,24 @@ void Mixer::pumpEvents() {
     std::vector<VoiceId> ended;
     ended.swap(endedVoices_);
     endedVoices_.reserve(kMaxVoices);
-    if (voiceEnded_)
-        for (const VoiceId voice : ended) voiceEnded_(voice);
+    // A copy: a handler may subscribe or unsubscribe while it runs.
+    const VoiceEndedSubscribers subscribers = *voiceEndedSubscribers_;
+    for (const VoiceId voice : ended)
+        for (const auto& subscriber : subscribers)
+            if (subscriber->active) subscriber->handler(voice);
+}
+
+Subscription Mixer::subscribeVoiceEnded(std::function<void(VoiceId)> handler) {
+    auto subscriber = std::make_shared<VoiceEndedSubscriber>(VoiceEndedSubscriber{std::move(handler)});
+    voiceEndedSubscribers_->push_back(subscriber);
+    std::weak_ptr<VoiceEndedSubscribers> weakList = voiceEndedSubscribers_;
+    std::weak_ptr<VoiceEndedSubscriber> weakSubscriber = subscriber;
+    return Subscription([weakList, weakSubscriber] {
+        const auto subscriber = weakSubscriber.lock();
+        if (!subscriber) return;
+        subscriber->active = false;
+        if (const auto list = weakList.lock()) std::erase(*list, subscriber);
+    });
 }
 
 }  // namespace orvanta::mixer

@@ -5,6 +5,7 @@
 #include "core/audio/mixer/mixer_renderer.h"
 #include "core/audio/mixer/output_backend.h"
 #include "core/audio/mixer/output_clock.h"
+#include "core/async/subscription.h"
 
 #include <QString>
 
@@ -95,9 +96,11 @@ public:
     std::int64_t largestCallbackLead() const { return renderer_.largestCallbackLead(); }
 
     // Takes the audio thread's reports: frees ended voices' slots and released sources,
-    // then calls the handler once per ended voice.
+    // then tells every voice-ended subscriber of each ended voice.
     void pumpEvents();
-    void setVoiceEndedHandler(std::function<void(VoiceId)> handler) { voiceEnded_ = std::move(handler); }
+    // Every client over this mixer hears of every ended voice, in the order they subscribed;
+    // destroying (or cancelling) the subscription removes that subscriber and no other.
+    Subscription subscribeVoiceEnded(std::function<void(VoiceId)> handler);
 
     OutputBackend& backend() { return *backend_; }
 
@@ -135,7 +138,13 @@ private:
     std::unordered_map<SourceId, Source> sources_;
     SourceId nextSource_ = 1;
     std::vector<VoiceId> endedVoices_;
-    std::function<void(VoiceId)> voiceEnded_;
+    struct VoiceEndedSubscriber {
+        std::function<void(VoiceId)> handler;
+        bool active = true;
+    };
+    // Shared with the subscriptions, which may outlive the mixer.
+    using VoiceEndedSubscribers = std::vector<std::shared_ptr<VoiceEndedSubscriber>>;
+    std::shared_ptr<VoiceEndedSubscribers> voiceEndedSubscribers_ = std::make_shared<VoiceEndedSubscribers>();
 };
 
 }  // namespace orvanta::mixer

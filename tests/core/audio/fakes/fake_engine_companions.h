@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_engine_linked_audio.h"
 #include "core/audio/audio_engine_voice_prompts.h"
+#include "core/audio/soloud_audio_engine.h"
 
 #include <QStringList>
 
@@ -70,5 +71,13 @@ public:
 private:
     std::shared_ptr<QStringList> log_;
 };
+
+// Companions for tests of the engine's own sounds: speech and files only record what is asked.
+inline SoLoudAudioEngine::Companions recordingCompanions(std::shared_ptr<QStringList> log = std::make_shared<QStringList>()) {
+    SoLoudAudioEngine::Companions companions;
+    companions.voicePrompts = std::make_unique<RecordingVoicePrompts>(log);
+    companions.linkedAudio = std::make_unique<RecordingLinkedAudio>(log);
+    return companions;
+}
 
 }  // namespace orvanta::testing

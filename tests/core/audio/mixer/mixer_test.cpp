@@ -24,7 +24,7 @@ class MixerTest : public ::testing::Test {
 protected:
     MixerTest() : mixer(std::make_unique<FakeOutputBackend>(fake)) {
         mixer.start();
-        mixer.setVoiceEndedHandler([this](VoiceId voice) { ended.push_back(voice); });
+        endedSubscription = mixer.subscribeVoiceEnded([this](VoiceId voice) { ended.push_back(voice); });
     }
 
     // The first captured frame at or after from whose left sample is not zero.
@@ -37,6 +37,7 @@ protected:
     std::shared_ptr<FakeOutputBackend::Control> fake = std::make_shared<FakeOutputBackend::Control>();
     std::vector<VoiceId> ended;  // outlives the mixer, whose destructor reports the last ends
     Mixer mixer;
+    Subscription endedSubscription;
 };
 
 TEST(MixerTiming, TimedPlayStartsOnTheExactFrameAfterTheConstantLatency) {

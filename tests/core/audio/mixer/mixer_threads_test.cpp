@@ -19,7 +19,7 @@ TEST(MixerThreads, ClicksScheduledAheadLandOnTheirFramesWhileAnotherThreadReadsT
     const auto recording = backend->recording();
     Mixer mixer(std::move(backend));
     int endedCount = 0;
-    mixer.setVoiceEndedHandler([&](VoiceId) { ++endedCount; });
+    auto endedSubscription = mixer.subscribeVoiceEnded([&](VoiceId) { ++endedCount; });
     const SourceId click = mixer.addSource(ExportAudioClip({0.25f, 0.25f, 0.25f}, 44100, 1));
     mixer.start();
 
@@ -63,7 +63,7 @@ TEST(MixerThreads, SdlOutputPlaysAVoiceToItsEnd) {
     const SourceId source = mixer.addSource(ExportAudioClip(std::vector<float>(2048, 0.1f), 44100, 1));
     mixer.start();
     bool ended = false;
-    mixer.setVoiceEndedHandler([&](VoiceId) { ended = true; });
+    auto endedSubscription = mixer.subscribeVoiceEnded([&](VoiceId) { ended = true; });
     mixer.play(source, 1.0f);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!ended && std::chrono::steady_clock::now() < deadline) {

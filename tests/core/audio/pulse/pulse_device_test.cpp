@@ -12,6 +12,7 @@
 #include "core/logging/logger.h"
 #include "support/await_task.h"
 #include "core/audio/fakes/fake_audio_playback_session.h"
+#include "core/audio/fakes/fake_engine_companions.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ protected:
         // Read when SDL's audio starts, which the first client's mixer does.
         qputenv("SDL_AUDIODRIVER", "pulseaudio");
         client_ = std::make_shared<NativeSoLoudClient>();
-        engine_ = std::make_shared<SoLoudAudioEngine>(std::make_shared<testing::FakeAudioPlaybackSession>(), client_);
+        engine_ = std::make_shared<SoLoudAudioEngine>(std::make_shared<testing::FakeAudioPlaybackSession>(), client_,
+                                                      testing::recordingCompanions());
         service_.emplace(client_, engine_);
         // The player alone: the device service needs no click kits or cue tones loaded.
         try {
