@@ -12,6 +12,10 @@ namespace orvanta {
 class BackupReader {
 public:
     static BackupContents read(const QByteArray& bytes);
+
+    // The same checks over a backup about to be written: a FormatError whose text names the first
+    // record the restore would refuse, then the restore's own error text.
+    static void requireRestorable(const QByteArray& bytes);
 };
 
 }  // namespace orvanta

@@ -18,7 +18,9 @@ public:
     // now gives the current time (the system clock in the application).
     JsonBackupExporter(BackupLibrary& library, Clock now) : library_(library), now_(std::move(now)) {}
 
-    // The whole backup as UTF-8 JSON text; a failed read reaches the caller unchanged.
+    // The whole backup as UTF-8 JSON text; a failed read reaches the caller unchanged. Fails with a
+    // FormatError naming the record when the restore would refuse what was read (a library that
+    // holds a record written before a check existed, or changed outside the application).
     QCoro::Task<QByteArray> exportJson();
 
 private:

@@ -1,7 +1,7 @@
 #include "core/backup/json_backup_restorer.h"
 
 #include "core/backup/backup_reader.h"
-#include "core/backup/backup_worker.h"
+#include "core/files/run_on_worker.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -11,17 +11,18 @@ namespace orvanta {
 
 QCoro::Task<void> JsonBackupRestorer::restoreJson(QByteArray bytes) {
     // Read and checked off the UI loop; nothing has been changed if this fails.
-    auto reading = runOffUiLoop([bytes = std::move(bytes)] { return BackupReader::read(bytes); });
-    BackupContents read = co_await reading;
-    auto contents = std::make_shared<const BackupContents>(std::move(read));
-    std::function<void(BackupLibraryWriter&)> body = [contents](BackupLibraryWriter& writer) {
+    auto read = [bytes = std::move(bytes)] { return BackupReader::read(bytes); };
+    auto reading = runOnWorker(std::move(read));
+    BackupContents contents = co_await reading;
+    auto shared = std::make_shared<const BackupContents>(std::move(contents));
+    std::function<void(BackupLibraryWriter&)> body = [shared](BackupLibraryWriter& writer) {
         writer.removeEverything();
-        for (const auto& song : contents->songs) {
+        for (const auto& song : shared->songs) {
             writer.saveSong(song);
             writer.regenerateBeatmap(song.id);
         }
-        for (const auto& setlist : contents->setlists) writer.saveSetlist(setlist);
-        for (const auto& preset : contents->presets) writer.savePreset(preset);
+        for (const auto& setlist : shared->setlists) writer.saveSetlist(setlist);
+        for (const auto& preset : shared->presets) writer.savePreset(preset);
     };
     // Arguments are built outside the co_await expression: GCC 12 destroys temporaries there twice.
     auto replacing = library_.runInTransaction(std::move(body));

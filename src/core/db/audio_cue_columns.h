@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/row_record.h"
 #include "core/domain/audio_cue.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ std::optional<AudioCue> readAudioCueColumns(const Row& row) {
     cue.voiceIdentifier = row.audioCueVoiceIdentifier;
     cue.customFilePath = row.audioCueCustomFilePath;
     cue.customFileDisplayName = row.audioCueCustomFileDisplayName;
-    cue.volumePercent = static_cast<int>(row.audioCueVolumePercent.value_or(100));
+    cue.volumePercent = intField(row, &Row::audioCueVolumePercent).value_or(100);
     return cue;
 }
 

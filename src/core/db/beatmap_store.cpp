@@ -40,23 +40,19 @@ SongBeatmapEntryRow rowOf(const QString& songId, const SongBeatmapEntry& entry, 
     return row;
 }
 
-std::optional<int> narrowOptional(const std::optional<std::int64_t>& value) {
-    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
-}
-
 SongBeatmapEntry entryOf(const SongBeatmapEntryRow& row) {
     SongBeatmapEntry entry;
-    entry.playbackBarIndex = static_cast<int>(row.playbackBarIndex);
+    entry.playbackBarIndex = intField(row, &SongBeatmapEntryRow::playbackBarIndex);
     entry.barLabel = row.barLabel;
     entry.barKind = enumFromName<SongBeatmapBarKind>(row.barKind);
-    entry.repeatPass = static_cast<int>(row.repeatPass);
-    entry.notationBarIndex = narrowOptional(row.notationBarIndex);
+    entry.repeatPass = intField(row, &SongBeatmapEntryRow::repeatPass);
+    entry.notationBarIndex = intField(row, &SongBeatmapEntryRow::notationBarIndex);
     entry.loopId = row.loopId;
     entry.alternativeEndingId = row.alternativeEndingId;
-    entry.alternativeEndingBarIndex = narrowOptional(row.alternativeEndingBarIndex);
-    entry.bpm = static_cast<int>(row.bpm);
-    entry.beatsPerBar = static_cast<int>(row.beatsPerBar);
-    entry.beatUnit = static_cast<int>(row.beatUnit);
+    entry.alternativeEndingBarIndex = intField(row, &SongBeatmapEntryRow::alternativeEndingBarIndex);
+    entry.bpm = intField(row, &SongBeatmapEntryRow::bpm);
+    entry.beatsPerBar = intField(row, &SongBeatmapEntryRow::beatsPerBar);
+    entry.beatUnit = intField(row, &SongBeatmapEntryRow::beatUnit);
     entry.subdivision = enumFromName<Subdivision>(row.subdivision);
     entry.accentPattern = json_columns::decodeAccentLevels(row.accentPatternJson);
     entry.events = json_columns::decodeBeatmapEvents(row.eventsJson);

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -28,6 +30,26 @@ std::exception_ptr translated(std::exception_ptr error) {
                                                      sqliteError.getExtendedErrorCode()));
     } catch (...) {
         return std::current_exception();
+    }
+}
+
+// An existing file that could be read but not written where it lies: a full disk, a read-only
+// file system or folder (the write-ahead log's shared-memory index cannot be made beside it).
+bool cannotTakeAWrite(const DatabaseOptions& options, std::exception_ptr error) {
+    if (options.readOnly || !QFileInfo(options.filePath).isFile()) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError& databaseError) {
+        switch (databaseError.resultCode()) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM: return true;
+        default: return false;
+        }
+    } catch (...) {
+        return false;
     }
 }
 
@@ -125,8 +147,19 @@ std::exception_ptr DatabaseCore::runOnWorker(Job& job) {
 void DatabaseCore::ensureOpen() {
     if (session_.isReady()) return;
     try {
-        session_.connect();
-        DatabaseOpener::open(session_);
+        try {
+            session_.connect();
+            DatabaseOpener::open(session_);
+        } catch (...) {
+            const auto error = translated(std::current_exception());
+            if (!cannotTakeAWrite(session_.options(), error)) throw;
+            // A full disk or a read-only folder must not lock the user out of the library: it is read
+            // in place, and every change fails with SQLite's own error until the file can be written.
+            log.warning(QStringLiteral("The database file cannot be written here; it is opened read-only."), error);
+            session_.disconnect();
+            session_.connectReadOnlyInPlace();
+            DatabaseOpener::open(session_);
+        }
         session_.setReady(true);
     } catch (...) {
         auto error = translated(std::current_exception());

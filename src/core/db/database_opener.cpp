@@ -75,6 +75,21 @@ void upgrade(DbSession& session, int from) {
     }
 }
 
+// A switch that fails (a full disk cannot take the new header) leaves the file in its rollback
+// journal, which works as well, only slower.
+void switchToWriteAheadLog(DbSession& session) {
+    const SqlValue wal(QStringLiteral("wal"));
+    try {
+        const auto mode = session.selectOne("PRAGMA journal_mode");
+        if (mode && !mode->values().empty() && mode->values().front() == wal) return;
+        const auto switched = session.selectOne("PRAGMA journal_mode = WAL");
+        if (switched && !switched->values().empty() && switched->values().front() == wal) return;
+        log.warning(QStringLiteral("The database stays in its rollback-journal mode."));
+    } catch (const std::exception& error) {
+        log.warning(QStringLiteral("The database stays in its rollback-journal mode."), error);
+    }
+}
+
 }  // namespace
 
 void DatabaseOpener::migrate(DbSession& session) {
@@ -106,18 +121,15 @@ void DatabaseOpener::open(DbSession& session) {
     migrate(session);
     // Write-ahead logging: a commit appends to the log and syncs once, readers never block the writer.
     // Switched only after the file has proved readable, and kept in the file from then on.
-    if (!session.isReadOnly()) {
-        const SqlValue wal(QStringLiteral("wal"));
-        const auto mode = session.selectOne("PRAGMA journal_mode");
-        if (!mode || mode->values().empty() || mode->values().front() != wal) {
-            const auto switched = session.selectOne("PRAGMA journal_mode = WAL");
-            if (!switched || switched->values().empty() || switched->values().front() != wal)
-                log.warning(QStringLiteral("The database stays in its rollback-journal mode."));
-        }
-    }
+    if (!session.isReadOnly()) switchToWriteAheadLog(session);
     session.execute("PRAGMA foreign_keys = ON");
     if (session.selectInteger("PRAGMA foreign_keys") != 1)
         throw StateError(QStringLiteral("Foreign keys could not be switched on."));
+    if (session.isReadOnly()) {
+        // Nothing could be stored; the stored beatmaps are read as they are.
+        log.warning(QStringLiteral("The database file is read-only: its stored beatmaps are not rebuilt at this open."));
+        return;
+    }
     // The stored beatmaps are a cache rebuilt at every open, so their commits need not wait for the disk:
     // a power cut can only lose rebuilt rows, which the next open writes again. Every other commit is
     // synced (the default).

@@ -9,8 +9,10 @@ class DbSession;
 //   2. when it is not 4 (or an owner index is missing): in one immediate transaction, create the
 //      tables of a new file or upgrade an older one, create the owner indexes and store version 4, so an
 //      interrupted upgrade leaves the old version and schema and simply runs again;
-//   3. switch the file to write-ahead logging, and foreign keys on (outside any transaction, read back);
-//   4. refresh every song's stored beatmap (BeatmapStore::refreshAll).
+//   3. switch the file to write-ahead logging (a failed switch is a warning: the rollback journal
+//      stays), and foreign keys on (outside any transaction, read back);
+//   4. refresh every song's stored beatmap (BeatmapStore::refreshAll), unless the connection is
+//      read-only (then a warning).
 class DatabaseOpener {
 public:
     static void open(DbSession& session);

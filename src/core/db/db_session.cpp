@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 #include <QUtf8StringView>
 
 #include <cstring>
@@ -81,8 +82,18 @@ void DbSession::connect() {
     if (db_) return;
     if (!options_.readOnly) QDir().mkpath(QFileInfo(options_.filePath).absolutePath());
     const int flags = options_.readOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db_ = std::make_unique<SQLite::Database>(options_.filePath.toStdString(), flags,
-                                             static_cast<int>(options_.busyTimeout.count()));
+    open(options_.filePath.toStdString(), flags);
+}
+
+void DbSession::connectReadOnlyInPlace() {
+    if (db_) return;
+    const QString uri = QUrl::fromLocalFile(QFileInfo(options_.filePath).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?immutable=1");
+    open(uri.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+}
+
+void DbSession::open(const std::string& name, int flags) {
+    db_ = std::make_unique<SQLite::Database>(name, flags, static_cast<int>(options_.busyTimeout.count()));
     // A larger page cache and memory-mapped reads: the open reads every song and stored beatmap.
     db_->exec("PRAGMA cache_size = -32768");
     db_->exec("PRAGMA mmap_size = 268435456");

@@ -38,6 +38,9 @@ public:
     // Connection lifecycle (the database core calls these).
     bool isConnected() const { return db_ != nullptr; }
     void connect();
+    // A read-only connection that writes nothing beside the file, not even its shared-memory index
+    // (an immutable open): for a file whose folder or disk cannot take a write.
+    void connectReadOnlyInPlace();
     void disconnect();
     // Whether the open sequence has completed on this connection.
     bool isReady() const { return ready_; }
@@ -90,6 +93,7 @@ private:
     friend class DbTransaction;
 
     struct Prepared;
+    void open(const std::string& name, int flags);
     Prepared& prepare(const std::string& sql);
     void beforeStatement(const std::string& sql);
     const std::string& insertSql(const TableCompanion& row, bool upsert);

@@ -15,7 +15,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // Without a stored step the preset steps by 5 BPM.
-constexpr std::int64_t defaultBpmStep = 5;
+constexpr int defaultBpmStep = 5;
 
 std::int64_t wholeMilliseconds(std::chrono::microseconds duration) {
     return std::chrono::duration_cast<milliseconds>(duration).count();
@@ -24,10 +24,10 @@ std::int64_t wholeMilliseconds(std::chrono::microseconds duration) {
 std::optional<IntervalSettings> intervalSettingsOf(const MetronomePresetRow& row) {
     if (!row.intervalMilliseconds) return std::nullopt;
     IntervalSettings settings;
-    settings.interval = milliseconds(*row.intervalMilliseconds);
+    settings.interval = *millisecondsField(row, &MetronomePresetRow::intervalMilliseconds);
     settings.bpmStepEnabled = row.intervalBpmStepEnabled.value_or(false);
-    settings.bpmStep = static_cast<int>(row.intervalBpmStep.value_or(defaultBpmStep));
-    if (row.intervalMaxDurationMilliseconds) settings.maxDuration = milliseconds(*row.intervalMaxDurationMilliseconds);
+    settings.bpmStep = intField(row, &MetronomePresetRow::intervalBpmStep).value_or(defaultBpmStep);
+    settings.maxDuration = millisecondsField(row, &MetronomePresetRow::intervalMaxDurationMilliseconds);
     return settings;
 }
 
@@ -35,12 +35,12 @@ MetronomePreset presetOf(const MetronomePresetRow& row) {
     MetronomePreset preset;
     preset.id = row.id;
     preset.name = row.name;
-    preset.bpm = static_cast<int>(row.bpm);
-    preset.beatsPerBar = static_cast<int>(row.beatsPerBar);
-    preset.beatUnit = static_cast<int>(row.beatUnit);
+    preset.bpm = intField(row, &MetronomePresetRow::bpm);
+    preset.beatsPerBar = intField(row, &MetronomePresetRow::beatsPerBar);
+    preset.beatUnit = intField(row, &MetronomePresetRow::beatUnit);
     preset.subdivision = enumFromName<Subdivision>(row.subdivision);
     preset.clickSoundSet = enumFromName<ClickSoundSet>(row.clickSoundSet);
-    preset.masterVolumePercent = static_cast<int>(row.masterVolumePercent);
+    preset.masterVolumePercent = intField(row, &MetronomePresetRow::masterVolumePercent);
     preset.accentPattern = json_columns::decodeAccentLevels(row.accentPatternJson);
     preset.intervalSettings = intervalSettingsOf(row);
     return preset;

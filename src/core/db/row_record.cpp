@@ -52,6 +52,12 @@ std::optional<std::int64_t> nullableInteger(const TableSpec& table, const Column
     return integer(table, column, value);
 }
 
+void requireIntegerInRange(const TableSpec& table, const ColumnSpec& column, std::int64_t value, std::int64_t min,
+                           std::int64_t max) {
+    if (value >= min && value <= max) return;
+    fail(table, column, QStringLiteral("must be an integer between %1 and %2").arg(min).arg(max));
+}
+
 }  // namespace column_read
 
 std::int64_t toEpochSeconds(const QDateTime& time) {

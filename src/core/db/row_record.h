@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -39,6 +41,10 @@ QString text(const TableSpec& table, const ColumnSpec& column, const SqlValue* v
 std::optional<QString> nullableText(const TableSpec& table, const ColumnSpec& column, const SqlValue* value);
 std::int64_t integer(const TableSpec& table, const ColumnSpec& column, const SqlValue* value);
 std::optional<std::int64_t> nullableInteger(const TableSpec& table, const ColumnSpec& column, const SqlValue* value);
+// A stored integer outside the range of what it is read into fails like a wrong storage class:
+// FormatError "<table>.<column> must be an integer between <min> and <max>.".
+void requireIntegerInRange(const TableSpec& table, const ColumnSpec& column, std::int64_t value, std::int64_t min,
+                           std::int64_t max);
 }  // namespace column_read
 
 // Whole seconds since the Unix epoch, the fraction dropped; and back as a local date-time.
@@ -134,6 +140,57 @@ Row readRow(const ResultRow& row, QStringView prefix = {}) {
         record.*member = row_detail::readField<T>(table, column, row.find(prefix, column.sqlName, i));
     });
     return record;
+}
+
+namespace row_detail {
+
+// The column that carries a field of a row record.
+template <typename Row, typename T>
+const ColumnSpec& columnOf(T Row::*field) {
+    std::size_t index = 0;
+    forEachField<Row>([&](auto member, std::size_t i) {
+        if constexpr (std::is_same_v<decltype(member), T Row::*>)
+            if (member == field) index = i;
+    });
+    return RowTraits<Row>::table().columns[index];
+}
+
+// A field's stored value, checked against a range.
+template <typename Row, typename T>
+std::int64_t checked(T Row::*field, std::int64_t value, std::int64_t min, std::int64_t max) {
+    if (value < min || value > max)
+        column_read::requireIntegerInRange(RowTraits<Row>::table(), columnOf(field), value, min, max);
+    return value;
+}
+
+constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+// Whole milliseconds that fit a duration in microseconds.
+constexpr std::int64_t kMillisecondsLimit = std::numeric_limits<std::int64_t>::max() / 1000;
+
+}  // namespace row_detail
+
+// Every integer field of a row record is read into the domain through one of these, never by a
+// plain cast, so that a stored value out of range (2^40 in songs.start_bpm) fails the read
+// instead of loading as something else.
+template <typename Row>
+int intField(const Row& row, std::int64_t Row::*field) {
+    return static_cast<int>(row_detail::checked(field, row.*field, row_detail::kIntMin, row_detail::kIntMax));
+}
+
+template <typename Row>
+std::optional<int> intField(const Row& row, std::optional<std::int64_t> Row::*field) {
+    const auto& stored = row.*field;
+    if (!stored) return std::nullopt;
+    return static_cast<int>(row_detail::checked(field, *stored, row_detail::kIntMin, row_detail::kIntMax));
+}
+
+template <typename Row>
+std::optional<std::chrono::microseconds> millisecondsField(const Row& row, std::optional<std::int64_t> Row::*field) {
+    const auto& stored = row.*field;
+    if (!stored) return std::nullopt;
+    return std::chrono::milliseconds(
+        row_detail::checked(field, *stored, -row_detail::kMillisecondsLimit, row_detail::kMillisecondsLimit));
 }
 
 // The typed companion of a table: SongsCompanion is Companion<SongRow>.

@@ -45,7 +45,7 @@ SetlistTransitionStep stepOf(const SetlistTransitionStepRow& row) {
     SetlistTransitionStep step;
     step.id = row.id;
     step.type = enumFromName<SetlistTransitionStepType>(row.type);
-    step.value = static_cast<int>(row.value);
+    step.value = intField(row, &SetlistTransitionStepRow::value);
     step.audioCue = readAudioCueColumns(row);
     return step;
 }

@@ -76,26 +76,28 @@ SongChildRows selectChildRowsOf(DbSession& session, const QString& songId) {
     return rows;
 }
 
-int narrow(std::int64_t value) { return static_cast<int>(value); }
-
 template <typename Row>
 SongTempoChange tempoChangeOf(const Row& row) {
-    return SongTempoChange{row.id, narrow(row.barIndex), narrow(row.bpm), narrow(row.beatsPerBar), narrow(row.beatUnit)};
+    return SongTempoChange{row.id, intField(row, &Row::barIndex), intField(row, &Row::bpm), intField(row, &Row::beatsPerBar),
+                           intField(row, &Row::beatUnit)};
 }
 
-SongEvent songEventOf(const SongEventRow& row) {
-    return SongEvent{row.id, narrow(row.barIndex), row.label, readAudioCueColumns(row), narrow(row.audioCueBarsBefore)};
+// Song events and alternative-ending events share their columns; a fault names the event's own table.
+template <typename Row>
+SongEvent songEventOf(const Row& row) {
+    return SongEvent{row.id, intField(row, &Row::barIndex), row.label, readAudioCueColumns(row),
+                     intField(row, &Row::audioCueBarsBefore)};
 }
 
 template <typename Row>
 SongBarBeatPattern beatPatternOf(const Row& row) {
     SongBarBeatPattern pattern;
     pattern.id = row.id;
-    pattern.barIndex = narrow(row.barIndex);
+    pattern.barIndex = intField(row, &Row::barIndex);
     pattern.accents = json_columns::decodeAccentLevels(row.accentsJson);
     pattern.subdivision = enumFromName<Subdivision>(row.subdivision);
     if constexpr (requires { row.repeatPass; }) {
-        if (row.repeatPass) pattern.repeatPass = narrow(*row.repeatPass);
+        pattern.repeatPass = intField(row, &Row::repeatPass);
     }
     return pattern;
 }
@@ -114,39 +116,40 @@ Song assembleSong(const ResultRow& raw, const SongChildRows& children) {
     song.id = row.id;
     song.title = row.title;
     song.createdAt = row.createdAt;
-    song.startBpm = narrow(row.startBpm);
-    song.beatsPerBar = narrow(row.beatsPerBar);
-    song.beatUnit = narrow(row.beatUnit);
-    song.countInBars = narrow(row.countInBars);
-    song.endBar = narrow(row.endBar);
+    song.startBpm = intField(row, &SongRow::startBpm);
+    song.beatsPerBar = intField(row, &SongRow::beatsPerBar);
+    song.beatUnit = intField(row, &SongRow::beatUnit);
+    song.countInBars = intField(row, &SongRow::countInBars);
+    song.endBar = intField(row, &SongRow::endBar);
     song.tempoChanges = mapRows<SongTempoChangeRow>(rowsOf(children.tempoChanges, row.id),
                                                     tempoChangeOf<SongTempoChangeRow>);
     song.loops = mapRows<SongLoopRow>(rowsOf(children.loops, row.id), [&](const SongLoopRow& loopRow) {
-        SongLoop loop{loopRow.id, narrow(loopRow.startBar), narrow(loopRow.endBar), narrow(loopRow.repeatCount), {}};
+        SongLoop loop{loopRow.id, intField(loopRow, &SongLoopRow::startBar), intField(loopRow, &SongLoopRow::endBar),
+                      intField(loopRow, &SongLoopRow::repeatCount), {}};
         loop.alternativeEndings = mapRows<SongLoopAlternativeEndingRow>(
             rowsOf(children.endings, loop.id), [&](const SongLoopAlternativeEndingRow& endingRow) {
                 SongLoopAlternativeEnding ending;
                 ending.id = endingRow.id;
-                ending.repeatPass = narrow(endingRow.repeatPass);
-                ending.lengthBars = narrow(endingRow.lengthBars);
+                ending.repeatPass = intField(endingRow, &SongLoopAlternativeEndingRow::repeatPass);
+                ending.lengthBars = intField(endingRow, &SongLoopAlternativeEndingRow::lengthBars);
                 ending.tempoChanges = mapRows<SongAlternativeEndingTempoChangeRow>(
                     rowsOf(children.endingTempoChanges, ending.id), tempoChangeOf<SongAlternativeEndingTempoChangeRow>);
                 ending.songEvents = mapRows<SongAlternativeEndingEventRow>(
                     rowsOf(children.endingEvents, ending.id),
-                    [](const SongAlternativeEndingEventRow& r) { return songEventOf(toSongEventRow(r)); });
+                    songEventOf<SongAlternativeEndingEventRow>);
                 ending.beatPatterns = mapRows<SongAlternativeEndingBeatPatternRow>(
                     rowsOf(children.endingBeatPatterns, ending.id), beatPatternOf<SongAlternativeEndingBeatPatternRow>);
                 return ending;
             });
         return loop;
     });
-    song.songEvents = mapRows<SongEventRow>(rowsOf(children.events, row.id), songEventOf);
+    song.songEvents = mapRows<SongEventRow>(rowsOf(children.events, row.id), songEventOf<SongEventRow>);
     song.beatPatterns =
         mapRows<SongBarBeatPatternRow>(rowsOf(children.beatPatterns, row.id), beatPatternOf<SongBarBeatPatternRow>);
     if (row.linkedAudioFilePath && row.linkedAudioDisplayName) {
         song.linkedAudio = LinkedAudioFile{*row.linkedAudioFilePath, *row.linkedAudioDisplayName,
-                                           narrow(row.linkedAudioOffsetMilliseconds.value_or(0)),
-                                           narrow(row.linkedAudioVolumePercent.value_or(100)),
+                                           intField(row, &SongRow::linkedAudioOffsetMilliseconds).value_or(0),
+                                           intField(row, &SongRow::linkedAudioVolumePercent).value_or(100),
                                            row.linkedAudioPlayInLiveMode.value_or(true)};
     }
     return song;

@@ -10,14 +10,17 @@ namespace {
 using H = ValidationHelpers;
 using std::chrono::microseconds;
 
+constexpr microseconds kShortestStoredDuration = std::chrono::milliseconds(1);
+
 void validateIntervalSettings(const IntervalSettings& settings) {
-    if (settings.interval <= microseconds::zero())
+    // Stored in whole milliseconds: a shorter one would be stored as 0, which no restore accepts.
+    if (settings.interval < kShortestStoredDuration)
         throw ArgumentError(QStringLiteral("IntervalSettings.interval"),
                             QStringLiteral("Interval duration must be greater than zero."),
                             H::durationText(settings.interval));
     if (settings.bpmStepEnabled) H::requireMinimum(QStringLiteral("IntervalSettings.bpmStep"), 1, settings.bpmStep);
     if (settings.maxDuration) {
-        if (*settings.maxDuration <= microseconds::zero())
+        if (*settings.maxDuration < kShortestStoredDuration)
             throw ArgumentError(QStringLiteral("IntervalSettings.maxDuration"),
                                 QStringLiteral("Max duration must be greater than zero."),
                                 H::durationText(*settings.maxDuration));

@@ -2,7 +2,9 @@
 
 #include "core/timing/song_playback_beatmap.h"
 #include "core/db/db_test_support.h"
+#include "core/errors/orvanta_error.h"
 #include "support/await_task.h"
+#include "support/small_tmpfs.h"
 
 #include <QFile>
 
@@ -75,4 +77,65 @@ TEST(JsonBackup, RestoringAnEmptyBackupEmptiesTheLibrary) {
     awaitTask(db.restorer.restoreJson(R"({"schemaVersion": 1, "songs": [], "setlists": [], "presets": []})"));
     EXPECT_EQ(db.contents(), BackupContents{});
     EXPECT_EQ(db.dumpTables(), QString());
+}
+
+// A library can hold what the restore refuses (written before a check existed, or changed outside
+// the application): the export fails naming the record rather than handing out a backup that
+// cannot come back.
+TEST(JsonBackupExporter, ALibraryRecordTheRestoreWouldRefuseFailsTheExportNamingIt) {
+    struct Case {
+        const char* tamper;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"UPDATE metronome_presets SET interval_milliseconds = 0 WHERE id = 'preset-2'",
+         "The backup cannot be restored: preset \"Intervals\" (id preset-2): IntervalSettings.interval: "
+         "Interval duration must be greater than zero. (value: 0 s)"},
+        {"UPDATE songs SET start_bpm = 5000 WHERE title = 'Encore'",
+         "The backup cannot be restored: song \"Encore\" (id 5b0e7f4a-0000-4000-8000-000000000001): Song.startBpm: "
+         "Song.startBpm must be between 20 and 320. (value: 5000)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tamper);
+        TempDir dir;
+        BackupDatabase db(dir.filePath("orvanta.sqlite"));
+        db.store(fixedLibrary());
+        awaitTask(db.database.run([sql = std::string(c.tamper)](DbSession& session) { session.execute(sql); }));
+        try {
+            awaitTask(db.exporter.exportJson());
+            ADD_FAILURE() << "exported";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text().toStdString(), c.error);
+        }
+    }
+}
+
+// A library on a read-only file system (or a full disk, which opens the same way) still exports
+// everything; a restore into it fails with SQLite's reason and changes nothing.
+TEST(JsonBackup, ALibraryOnAReadOnlyFileSystemExportsAndRefusesTheRestore) {
+    SmallTmpfs fs(1024 * 1024);
+    if (!fs.isMounted()) GTEST_SKIP() << fs.reason().toStdString();
+    const QString path = fs.filePath("orvanta.sqlite");
+    QByteArray exported;
+    {
+        BackupDatabase db(path);
+        db.store(fixedLibrary());
+        exported = awaitTask(db.exporter.exportJson());
+        awaitTask(db.database.close());
+    }
+    fs.remountReadOnly();
+    const QByteArray before = fileDigest(path);
+    {
+        BackupDatabase db(path);
+        EXPECT_EQ(awaitTask(db.exporter.exportJson()), exported);
+        try {
+            awaitTask(db.restorer.restoreJson(exported));
+            ADD_FAILURE() << "restored";
+        } catch (const OrvantaError& error) {
+            EXPECT_EQ(error.text(), "attempt to write a readonly database");
+        }
+        EXPECT_EQ(db.contents(), fixedLibrary());
+        awaitTask(db.database.close());
+    }
+    EXPECT_EQ(fileDigest(path), before);
 }

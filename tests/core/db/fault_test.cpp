@@ -1,8 +1,11 @@
 #include "core/timing/song_playback_beatmap.h"
+#include "core/db/preset_dao.h"
+#include "core/db/setlist_dao.h"
 #include "core/db/song_dao.h"
 #include "core/logging/logger.h"
 
 #include "db_test_support.h"
+#include "support/small_tmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <functional>
 #include <set>
 
 using namespace orvanta;
@@ -281,6 +285,56 @@ TEST(DatabaseFaults, FullDiskOrReadOnlyFileFailsTheSaveWithSqliteErrorAndKeepsTh
     expectIntact(path);
 }
 
+// On a real file system with no byte left, or mounted read-only (root cannot write there either):
+// the library still opens and reads, every change fails with SQLite's reason, and the file is
+// left exactly as it was.
+TEST(DatabaseFaults, AFullOrReadOnlyFileSystemStillOpensAndReadsAndRefusesEveryWrite) {
+    enum class Trouble { full, readOnly };
+    struct Case {
+        const char* name;
+        bool writeAheadLog;  // the mode the application leaves its files in
+        Trouble trouble;
+        const char* warning;
+        const char* writeError;
+    };
+    const std::vector<Case> cases{
+        {"log file, full disk", true, Trouble::full, "The database file cannot be written here; it is opened read-only.",
+         "attempt to write a readonly database"},
+        {"journal file, full disk", false, Trouble::full, "The database stays in its rollback-journal mode.",
+         "database or disk is full"},
+        {"log file, read-only folder", true, Trouble::readOnly,
+         "The database file cannot be written here; it is opened read-only.", "attempt to write a readonly database"},
+        {"journal file, read-only folder", false, Trouble::readOnly,
+         "The database file is read-only: its stored beatmaps are not rebuilt at this open.",
+         "attempt to write a readonly database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallTmpfs fs(1024 * 1024);
+        if (!fs.isMounted()) GTEST_SKIP() << fs.reason().toStdString();
+        const QString path = fs.filePath("orvanta.sqlite");
+        prepareSongFile(path);
+        if (!c.writeAheadLog) openRaw(path)->exec("PRAGMA journal_mode = DELETE");
+        if (c.trouble == Trouble::full) fs.fillToTheLastByte();
+        else fs.remountReadOnly();
+        const QByteArray before = fileDigest(path);
+        {
+            CapturingLogSink logs;
+            AppDatabase database(testDatabaseOptions(path));
+            EXPECT_EQ(await(database.songDao().getAllSongs()), std::vector<Song>{sampleSong("s1")});
+            EXPECT_EQ(await(database.songDao().getSongById("s1")), sampleSong("s1"));
+            EXPECT_EQ(await(database.songDao().getSongBeatmap("s1")), SongPlaybackBeatmapBuilder().build(sampleSong("s1")));
+            EXPECT_EQ(awaitError(database.songDao().saveSong(sampleSong("s2"))), c.writeError);
+            EXPECT_EQ(awaitError(database.songDao().deleteSong("s1")), c.writeError);
+            EXPECT_EQ(await(database.songDao().getAllSongs()), std::vector<Song>{sampleSong("s1")});
+            EXPECT_TRUE(logs.contains(LogLevel::Warning, c.warning));
+            EXPECT_EQ(logs.count(LogLevel::Severe, "Failed to open the database."), 0);
+            await(database.close());
+        }
+        EXPECT_EQ(fileDigest(path), before);
+    }
+}
+
 TEST(DatabaseFaults, TamperedSongRowsReachTheCallerWithTheirMessages) {
     TempDir dir;
     const QString path = dir.filePath("orvanta.sqlite");
@@ -305,6 +359,15 @@ TEST(DatabaseFaults, TamperedSongRowsReachTheCallerWithTheirMessages) {
         {"UPDATE song_events SET audio_cue_type = 'gong' WHERE id = 's1-ev2'",
          "UPDATE song_events SET audio_cue_type = 'voice' WHERE id = 's1-ev2'",
          "name: No enum value with that name (value: gong)"},
+        // Out of the range of what the value is read into: never narrowed into something else.
+        {"UPDATE songs SET start_bpm = 1099511627776", "UPDATE songs SET start_bpm = 120",
+         "songs.start_bpm must be an integer between -2147483648 and 2147483647."},
+        {"UPDATE song_alternative_ending_events SET bar_index = -4294967296 WHERE id = 's1-ee1'",
+         "UPDATE song_alternative_ending_events SET bar_index = 1 WHERE id = 's1-ee1'",
+         "song_alternative_ending_events.bar_index must be an integer between -2147483648 and 2147483647."},
+        {"UPDATE song_events SET audio_cue_volume_percent = 2147483648 WHERE id = 's1-ev2'",
+         "UPDATE song_events SET audio_cue_volume_percent = 80 WHERE id = 's1-ev2'",
+         "song_events.audio_cue_volume_percent must be an integer between -2147483648 and 2147483647."},
         {"UPDATE song_alternative_ending_beat_patterns SET accents_json = '[1]'",
          "UPDATE song_alternative_ending_beat_patterns SET accents_json = '[\"high\",\"mute\"]'",
          "Accent pattern item must be a string."},
@@ -324,6 +387,61 @@ TEST(DatabaseFaults, TamperedSongRowsReachTheCallerWithTheirMessages) {
         EXPECT_EQ(await(database.songDao().getSongById("s1")), sampleSong("s1"));
     }
     EXPECT_FALSE(watcher.done);
+}
+
+TEST(DatabaseFaults, StoredIntegersOutOfRangeFailPresetSetlistAndBeatmapReads) {
+    TempDir dir;
+    AppDatabase database(testDatabaseOptions(dir.filePath("orvanta.sqlite")));
+    await(database.songDao().saveSong(sampleSong("s1")));
+    await(database.songDao().regenerateBeatmap("s1"));
+    MetronomePreset preset;
+    preset.id = "p1";
+    preset.name = "Quick";
+    preset.intervalSettings = IntervalSettings{std::chrono::seconds(30), true, 5, std::nullopt};
+    await(database.presetDao().savePreset(preset));
+    Setlist setlist;
+    setlist.id = "l1";
+    setlist.title = "Friday";
+    setlist.createdAt = QDateTime::fromSecsSinceEpoch(1700000000);
+    SetlistItem item;
+    item.id = "i1";
+    item.songId = "s1";
+    item.songTitle = "Sample";
+    item.transitionSteps = {SetlistTransitionStep{"st1", SetlistTransitionStepType::pauseTimer, 4, std::nullopt}};
+    setlist.items = {item};
+    await(database.setlistDao().saveSetlist(setlist));
+
+    struct Case {
+        const char* tamper;
+        std::function<QString()> read;
+        const char* message;
+        const char* repair;
+    };
+    const std::vector<Case> cases{
+        {"UPDATE metronome_presets SET bpm = 1099511627776", [&] { return awaitError(database.presetDao().getAllPresets()); },
+         "metronome_presets.bpm must be an integer between -2147483648 and 2147483647.",
+         "UPDATE metronome_presets SET bpm = 120"},
+        {"UPDATE metronome_presets SET interval_milliseconds = 9223372036854775807",
+         [&] { return awaitError(database.presetDao().getAllPresets()); },
+         "metronome_presets.interval_milliseconds must be an integer between -9223372036854775 and 9223372036854775.",
+         "UPDATE metronome_presets SET interval_milliseconds = 30000"},
+        {"UPDATE setlist_transition_steps SET value = 4294967300",
+         [&] { return awaitError(database.setlistDao().getSetlistById("l1")); },
+         "setlist_transition_steps.value must be an integer between -2147483648 and 2147483647.",
+         "UPDATE setlist_transition_steps SET value = 4"},
+        {"UPDATE song_beatmap_entries SET bpm = 1099511627776 WHERE id = 's1:2'",
+         [&] { return awaitError(database.songDao().getSongBeatmap("s1")); },
+         "song_beatmap_entries.bpm must be an integer between -2147483648 and 2147483647.",
+         "UPDATE song_beatmap_entries SET bpm = 120 WHERE id = 's1:2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tamper);
+        await(database.run([sql = std::string(c.tamper)](DbSession& session) { session.execute(sql); }));
+        EXPECT_EQ(c.read().toStdString(), c.message);
+        await(database.run([sql = std::string(c.repair)](DbSession& session) { session.execute(sql); }));
+        EXPECT_EQ(c.read(), "<no error>");  // reads again once repaired
+    }
+    await(database.close());
 }
 
 TEST(DatabaseFaults, FileLockedByAnotherProcessWaitsThenReportsDatabaseIsLocked) {
@@ -360,6 +478,7 @@ TEST(DatabaseFaults, StaleBeatmapsOfAnUnwritableFileAreLoggedAndTheFileStillOpen
     struct Case {
         const char* name;
         DatabaseOptions options;
+        LogLevel level;
         const char* logged;
     };
     DatabaseOptions readOnly = testDatabaseOptions(path);
@@ -372,14 +491,16 @@ TEST(DatabaseFaults, StaleBeatmapsOfAnUnwritableFileAreLoggedAndTheFileStillOpen
         longer.endBar = 400;
         return SongPlaybackBeatmapBuilder().build(longer);
     };
-    for (const auto& c : {Case{"read-only", readOnly, "The stored beatmap of song s1 is out of date; the file is read-only."},
-                          Case{"disk full", full, "Could not store the rebuilt beatmap of song s1; the refresh stops here."}}) {
+    for (const auto& c : {Case{"read-only", readOnly, LogLevel::Warning,
+                               "The database file is read-only: its stored beatmaps are not rebuilt at this open."},
+                          Case{"disk full", full, LogLevel::Severe,
+                               "Could not store the rebuilt beatmap of song s1; the refresh stops here."}}) {
         SCOPED_TRACE(c.name);
         CapturingLogSink logs;
         AppDatabase database(c.options);
         EXPECT_EQ(await(database.songDao().getAllSongs()), std::vector<Song>{sampleSong("s1")});
         EXPECT_EQ(await(database.songDao().getSongBeatmap("s1")).entries()[1].barLabel, "stale");
-        EXPECT_TRUE(logs.contains(LogLevel::Severe, c.logged));
+        EXPECT_TRUE(logs.contains(c.level, c.logged));
         await(database.close());
     }
 }

@@ -46,6 +46,16 @@ TEST(PresetWriteValidator, ChecksFieldsThenIntervalSettings) {
          ExpectedArgumentError{"MetronomePreset.accentPattern", "Accent pattern must not exceed beats per bar.", "5"}},
         {"zero interval", [](MetronomePreset& p) { p.intervalSettings = interval(0s); },
          ExpectedArgumentError{"IntervalSettings.interval", "Interval duration must be greater than zero.", "0 s"}},
+        // Stored in whole milliseconds: less than one would be stored as 0 and never restore.
+        {"interval under a millisecond", [](MetronomePreset& p) { p.intervalSettings = interval(999us); },
+         ExpectedArgumentError{"IntervalSettings.interval", "Interval duration must be greater than zero.",
+                               "0.000999 s"}},
+        {"interval of one millisecond", [](MetronomePreset& p) { p.intervalSettings = interval(1ms); }, std::nullopt},
+        {"maximum under a millisecond",
+         [](MetronomePreset& p) {
+             p.intervalSettings = interval(1ms, 500us);
+         },
+         ExpectedArgumentError{"IntervalSettings.maxDuration", "Max duration must be greater than zero.", "0.0005 s"}},
         {"step on at 0",
          [](MetronomePreset& p) {
              p.intervalSettings = interval(60s);
