@@ -2,6 +2,7 @@
 
 #include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
+#include "core/files/run_on_worker.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
@@ -11,9 +12,10 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace orvanta {
@@ -56,6 +58,34 @@ struct JsonPreferencesStore::PendingWrite {
         promise.start();
         future = promise.future();
     }
+    // An empty error is success.
+    void complete(const QString& error) {
+        if (!error.isEmpty()) promise.setException(std::make_exception_ptr(IoError(error)));
+        promise.finish();
+    }
+};
+
+// One write on the writer thread. The thread touches nothing of the store: it works on its own
+// copies and reports here, under the job's own lock, so the store can wait for it to end.
+struct JsonPreferencesStore::WriteJob {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QString error;
+
+    void finish(QString writeError) {
+        {
+            const std::lock_guard lock(mutex);
+            error = std::move(writeError);
+            done = true;
+        }
+        ended.notify_all();
+    }
+    QString waitForEnd() {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return done; });
+        return error;
+    }
 };
 
 QString JsonPreferencesStore::defaultFolder() {
@@ -63,13 +93,19 @@ QString JsonPreferencesStore::defaultFolder() {
 }
 
 JsonPreferencesStore::JsonPreferencesStore(QString folder)
-    : filePath_(QDir(folder).filePath(fileName())) {
-    writer_.setMaxThreadCount(1);
-}
+    : filePath_(QDir(folder).filePath(fileName())) {}
 
 JsonPreferencesStore::~JsonPreferencesStore() {
+    // The write loop, resumed later, sees that the store is gone and touches nothing.
     *alive_ = false;
-    writer_.waitForDone();
+    if (inFlight_) {
+        const QString error = inFlight_->waitForEnd();
+        inFlightWrite_->complete(error);
+    }
+    if (pending_) {
+        const bool moveAside = std::exchange(moveAsideBeforeWrite_, false);
+        pending_->complete(writeFile(filePath_, snapshot(), moveAside));
+    }
 }
 
 void JsonPreferencesStore::ensureRead() {
@@ -173,6 +209,18 @@ QCoro::Task<void> JsonPreferencesStore::save() {
     co_await requestWrite();
 }
 
+QCoro::Task<void> JsonPreferencesStore::flush() {
+    const auto last = pending_ ? pending_ : inFlightWrite_;
+    if (!last) co_return;
+    const QFuture<void> written = last->future;
+    co_await written;
+}
+
+QByteArray JsonPreferencesStore::snapshot() const {
+    const std::string text = values_.dump(2) + "\n";
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QFuture<void> JsonPreferencesStore::requestWrite() {
     ensureRead();
     if (!pending_) pending_ = std::make_shared<PendingWrite>();
@@ -188,17 +236,20 @@ QCoro::Task<void> JsonPreferencesStore::writeLoop() {
     const auto alive = alive_;
     while (auto write = std::exchange(pending_, nullptr)) {
         // The snapshot is taken when the write starts, so it holds the newest state.
-        const std::string text = values_.dump(2) + "\n";
-        const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+        const QByteArray bytes = snapshot();
         const bool moveAside = std::exchange(moveAsideBeforeWrite_, false);
-        QFuture<QString> written = QtConcurrent::run(&writer_, writeFile, filePath_, bytes, moveAside);
-        const QString error = co_await written;
-        if (!*alive) co_return;  // the store is gone; its destructor waited for the file
-        if (!error.isEmpty()) {
-            if (moveAside) moveAsideBeforeWrite_ = true;
-            write->promise.setException(std::make_exception_ptr(IoError(error)));
-        }
-        write->promise.finish();
+        auto job = std::make_shared<WriteJob>();
+        inFlight_ = job;
+        inFlightWrite_ = write;
+        auto work = [job, path = filePath_, bytes, moveAside] { job->finish(writeFile(path, bytes, moveAside)); };
+        auto writing = runOnWorker(std::move(work));
+        co_await writing;
+        if (!*alive) co_return;  // the store is gone; its destructor waited for the file and completed the save
+        inFlight_.reset();
+        inFlightWrite_.reset();
+        const QString error = job->waitForEnd();
+        if (!error.isEmpty() && moveAside) moveAsideBeforeWrite_ = true;
+        write->complete(error);
     }
     writing_ = false;
 }

@@ -3,7 +3,6 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QString>
-#include <QThreadPool>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +28,8 @@ public:
     static QString defaultFolder();
 
     explicit JsonPreferencesStore(QString folder);
-    // Waits for a running write, so nothing already saved is lost at shut-down.
+    // Waits for a running write to end, then writes the newest pending state itself, so the last
+    // save before shut-down is on disk and every save completes.
     ~JsonPreferencesStore();
     JsonPreferencesStore(const JsonPreferencesStore&) = delete;
     JsonPreferencesStore& operator=(const JsonPreferencesStore&) = delete;
@@ -53,9 +53,13 @@ public:
     // Fails with an IoError when that write fails (the values stay in memory, and the
     // next save writes them again).
     QCoro::Task<void> save();
+    // Completes when every save requested so far is on disk (at once when none is outstanding);
+    // fails like the last of them.
+    QCoro::Task<void> flush();
 
 private:
     struct PendingWrite;
+    struct WriteJob;
 
     void ensureRead();
     const nlohmann::ordered_json* lookup(const QString& key);
@@ -63,6 +67,7 @@ private:
     QFuture<void> requestWrite();
     // Writes pending states one after the other until none is left.
     QCoro::Task<void> writeLoop();
+    QByteArray snapshot() const;
 
     QString filePath_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
@@ -73,8 +78,10 @@ private:
 
     bool writing_ = false;
     std::shared_ptr<PendingWrite> pending_;
+    // The write on the writer thread, and the save it completes.
+    std::shared_ptr<WriteJob> inFlight_;
+    std::shared_ptr<PendingWrite> inFlightWrite_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    QThreadPool writer_;
 };
 
 }  // namespace orvanta

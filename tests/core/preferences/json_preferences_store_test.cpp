@@ -86,6 +86,39 @@ TEST(JsonPreferencesStore, SavesInQuickSuccessionAllCompleteAndTheNewestStateWin
     EXPECT_EQ(folder.store()->getInt(QStringLiteral("volume")), 20);
 }
 
+// Shut-down destroys the store right after the last change's save was asked for: that save is
+// written and completes, whatever was still being written or waiting.
+TEST(JsonPreferencesStore, TheLastOfABurstOfSavesIsOnDiskOnceTheStoreIsDestroyedAndEverySaveCompletes) {
+    for (const int burst : {1, 2, 5}) {
+        SCOPED_TRACE(burst);
+        PreferencesFolder folder;
+        std::vector<QCoro::Task<void>> saves;
+        {
+            auto store = folder.store();
+            for (int i = 1; i <= burst; ++i) {
+                store->setInt(QStringLiteral("volume"), 11 * i);
+                saves.push_back(store->save());
+            }
+        }
+        for (auto& save : saves) EXPECT_NO_THROW(testing::awaitTask(std::move(save)));
+        EXPECT_EQ(folder.store()->getInt(QStringLiteral("volume")), 11 * burst);
+    }
+}
+
+TEST(JsonPreferencesStore, FlushCompletesOnceEverySaveAskedForIsOnDisk) {
+    PreferencesFolder folder;
+    auto store = folder.store();
+    testing::awaitTask(store->flush());  // nothing outstanding
+    std::vector<QCoro::Task<void>> saves;
+    for (int value : {11, 22, 33}) {
+        store->setInt(QStringLiteral("volume"), value);
+        saves.push_back(store->save());
+    }
+    testing::awaitTask(store->flush());
+    EXPECT_EQ(folder.store()->getInt(QStringLiteral("volume")), 33);
+    for (auto& save : saves) testing::awaitTask(std::move(save));
+}
+
 TEST(JsonPreferencesStore, AFailedWriteFailsTheSaveAndKeepsTheValuesForTheNextOne) {
     testing::TempDir dir;
     const QString blocked = dir.filePath(QStringLiteral("blocked"));
