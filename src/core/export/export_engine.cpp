@@ -28,21 +28,32 @@ public:
     std::shared_ptr<ExportCancellation> cancellation = ExportCancellation::create();
     bool started = false;
     bool finished = false;
+    // How the run ended, for a listener that comes afterwards: its error, none for success.
+    std::exception_ptr outcome;
     QPromise<void> done;
     QFuture<void> doneFuture;
 
-    void finish() {
+    void finish(std::exception_ptr error = {}) {
         if (finished) return;
         finished = true;
+        outcome = std::move(error);
         done.finish();
     }
 };
 
+namespace {
+std::exception_ptr cancelledError() { return std::make_exception_ptr(StateError(QStringLiteral("MP3 export was cancelled."))); }
+}  // namespace
+
 Stream<double> ExportRun::progress() const {
+    // The stream holds its run: a caller that keeps only the stream still gets the whole run.
+    std::shared_ptr<State> held = state_;
     std::weak_ptr<State> weak = state_;
-    return Stream<double>([weak](StreamListener<double> listener) -> Subscription {
-        auto state = weak.lock();
-        if (!state) {
+    return Stream<double>([held, weak](StreamListener<double> listener) -> Subscription {
+        const auto& state = held;
+        if (state->finished) {
+            // A listener after the end hears how it ended: a failure or a cancel is never a bare end.
+            if (state->outcome && listener.onError) listener.onError(state->outcome);
             if (listener.onDone) listener.onDone();
             return {};
         }
@@ -59,7 +70,7 @@ QCoro::Task<void> ExportRun::cancel() const {
     auto state = state_;
     state->cancellation->cancel();
     if (!state->started) {
-        state->finish();
+        state->finish(cancelledError());
         co_return;
     }
     if (state->finished) co_return;
@@ -162,7 +173,7 @@ QCoro::Task<void> runExport(std::shared_ptr<ExportRun::State> state, RunRequest 
         error = std::current_exception();
     }
     const bool cancelled = cancellation->isCancelled();
-    state->finish();
+    state->finish(cancelled ? cancelledError() : error);
     if (!cancelled) {
         if (error) state->controller.addError(error);
         state->controller.close();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace orvanta {
@@ -56,8 +58,23 @@ void removePartial(const QString& path) {
     if (isRegularFile(path)) QFile::remove(path);
 }
 
+[[noreturn]] void failWrite(QFile& file, const QString& path);
+
+// A short write is not an error for Qt; the write after it is, and carries the system's reason
+// ("No space left on device").
+void writeAll(QFile& file, const QString& path, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0) failWrite(file, path);
+        data += written;
+        size -= written;
+    }
+}
+
 [[noreturn]] void failWrite(QFile& file, const QString& path) {
-    const QString reason = file.errorString();
+    const int systemError = errno;
+    const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                : QString::fromLocal8Bit(std::strerror(systemError));
     file.close();
     removePartial(path);
     throw IoError(QStringLiteral("Failed to write WAV file %1: %2").arg(path, reason));
@@ -84,12 +101,13 @@ std::uint64_t ExportWaveFileWriter::write(const QString& path, int channelCount,
                                           const std::shared_ptr<ExportCancellation>& cancellation) {
     validate(channelCount, samples.size());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: every block goes to the file at once, and a failure is seen where it happens.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw IoError(QStringLiteral("Failed to create WAV file %1: %2").arg(path, file.errorString()));
 
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto h = header(channelCount, dataBytes);
-    if (file.write(h.data(), h.size()) != static_cast<qint64>(h.size())) failWrite(file, path);
+    writeAll(file, path, h.data(), static_cast<qint64>(h.size()));
 
     std::vector<char> block(kBlockSamples * 2);
     try {
@@ -98,8 +116,7 @@ std::uint64_t ExportWaveFileWriter::write(const QString& path, int channelCount,
             const std::size_t count = std::min(kBlockSamples, samples.size() - start);
             for (std::size_t i = 0; i < count; ++i)
                 putU16(block.data() + 2 * i, static_cast<std::uint16_t>(toPcm16(samples[start + i])));
-            const auto bytes = static_cast<qint64>(count * 2);
-            if (file.write(block.data(), bytes) != bytes) failWrite(file, path);
+            writeAll(file, path, block.data(), static_cast<qint64>(count * 2));
         }
     } catch (const IoError&) {
         throw;

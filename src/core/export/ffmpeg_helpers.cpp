@@ -3,12 +3,29 @@
 #include "core/export/ffmpeg_transcode_result.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace orvanta {
 
 namespace {
 const QString kFilePrefix = QStringLiteral("file:");
+
+// Progress lines end with a carriage return, so an error that follows one shares its line.
+QStringList outputLines(const QString& output) {
+    QStringList lines;
+    for (const auto& line : output.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty()) lines << line;
+    return lines;
 }
+
+bool isBannerLine(const QString& line) {
+    if (line.front().isSpace()) return true;
+    for (const char* start : {"Input #", "Output #", "Stream mapping:", "Press [q]", "size=", "video:",
+                              "Guessed Channel Layout"})
+        if (line.startsWith(QLatin1String(start))) return true;
+    return false;
+}
+}  // namespace
 
 QString ffmpegQuotedPath(const QString& path) {
     QString escaped = path;
@@ -23,6 +40,23 @@ QString ffmpegFailureMessage(const FfmpegTranscodeFailure& failure, const QStrin
     }
     if (parts.isEmpty()) return operation + QStringLiteral(" failed.");
     return operation + QStringLiteral(" failed: ") + parts.join(QStringLiteral(" | "));
+}
+
+QString ffmpegErrorsFirst(const QString& output) {
+    QStringList errors;
+    QStringList banner;
+    for (const auto& line : outputLines(output)) (isBannerLine(line) ? banner : errors) << line;
+    if (errors.isEmpty() || banner.isEmpty()) return output;
+    return (errors + banner).join(QLatin1Char('\n'));
+}
+
+bool ffmpegReportsAWriteError(const QString& output) {
+    for (const auto& line : outputLines(output)) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("Error writing")) || text.startsWith(QLatin1String("Error closing file")))
+            return true;
+    }
+    return false;
 }
 
 QString ffmpegFileArgument(const QString& path) {

@@ -1,6 +1,7 @@
 #include "core/export/process_ffmpeg_audio_export_client.h"
 
 #include "core/errors/orvanta_error.h"
+#include "core/export/ffmpeg_helpers.h"
 #include "core/logging/logger.h"
 
 #include <QCoro/QCoroProcess>
@@ -156,10 +157,12 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(QStri
     }
     if (crashed) {
         const QString reason = QStringLiteral("ffmpeg terminated abnormally: ") + process.errorString();
-        co_return FfmpegTranscodeFailure{output.isEmpty() ? reason : reason + QLatin1Char('\n') + output, std::nullopt};
+        co_return FfmpegTranscodeFailure{
+            output.isEmpty() ? reason : reason + QLatin1Char('\n') + ffmpegErrorsFirst(output), std::nullopt};
     }
-    if (code == 0) co_return FfmpegTranscodeSuccess{};
-    co_return FfmpegTranscodeFailure{output.isEmpty() ? std::nullopt : std::optional<QString>(output), std::nullopt};
+    if (code == 0 && !ffmpegReportsAWriteError(QString::fromUtf8(standardError))) co_return FfmpegTranscodeSuccess{};
+    co_return FfmpegTranscodeFailure{output.isEmpty() ? std::nullopt : std::optional<QString>(ffmpegErrorsFirst(output)),
+                                     std::nullopt};
 }
 
 }  // namespace orvanta

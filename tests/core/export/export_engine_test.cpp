@@ -197,3 +197,55 @@ TEST_F(EngineFixture, AwaitedCancelCleansUpTheRunningPart) {
     EXPECT_EQ(progress.size(), seen);  // nothing after the cancel
     EXPECT_FALSE(ended);
 }
+
+// What a caller holds decides nothing: a stream kept without its run still runs the export,
+// and a listener that comes after the end hears how it ended, never a bare success.
+TEST_F(EngineFixture, TheProgressStreamHoldsItsRunAndALateListenerHearsTheOutcome) {
+    struct Case {
+        const char* what;
+        int failingRun;  // 0: none
+        QString error;
+    };
+    for (const auto& c : {Case{"success", 0, QString()},
+                          Case{"failure", 1, "FFmpeg MP3 export failed: No space left on device"}}) {
+        SCOPED_TRACE(c.what);
+        auto client = std::make_shared<FailingNthClient>(c.failingRun);
+        auto e = engine(client);
+        const QString out = root.filePath(QStringLiteral("%1.mp3").arg(c.what));
+        Stream<double> progress = e->exportToMp3(SongExportSource{"A"}, {}, ExportMp3Layout::singleFile, out, {})
+                                      .progress();  // the run itself is dropped here
+        RunResult first;
+        {
+            auto subscription = progress.subscribe([&](double v) { first.progress.push_back(v); },
+                                                   [&](std::exception_ptr error) { first.error = errorText(error); },
+                                                   [&] { first.done = true; });
+            ASSERT_TRUE(runLoopUntil([&] { return first.done; }));
+        }
+        EXPECT_EQ(client->calls.size(), 1u);
+        EXPECT_EQ(first.error, c.error);
+        EXPECT_EQ(QFileInfo(out).size() > 0, c.error.isEmpty());
+        if (c.error.isEmpty()) EXPECT_EQ(first.progress.back(), 1.0);
+
+        RunResult late;
+        auto again = progress.subscribe([&](double v) { late.progress.push_back(v); },
+                                        [&](std::exception_ptr error) { late.error = errorText(error); },
+                                        [&] { late.done = true; });
+        EXPECT_TRUE(late.done);
+        EXPECT_EQ(late.error, c.error);
+        EXPECT_EQ(client->calls.size(), 1u);  // nothing runs twice
+    }
+}
+
+TEST_F(EngineFixture, AListenerAfterACancelBeforeTheStartHearsTheCancel) {
+    auto client = std::make_shared<FakeFfmpegClient>();
+    ExportRun exportRun = engine(client)->exportToMp3(SongExportSource{"A"}, {}, ExportMp3Layout::singleFile,
+                                                      root.filePath("never.mp3"), {});
+    EXPECT_TRUE(waitOutcome(exportRun.cancel()).finished);
+    QString error;
+    bool done = false;
+    auto subscription = exportRun.progress().subscribe([](double) {}, [&](std::exception_ptr e) { error = errorText(e); },
+                                                       [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(error, "MP3 export was cancelled.");
+    EXPECT_TRUE(client->calls.empty());
+}

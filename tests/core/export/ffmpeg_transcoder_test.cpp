@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "fake_ffmpeg.h"
 #include "wait_outcome.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 
 #include <QCoro/QCoroTask>
@@ -58,6 +59,39 @@ TEST(FfmpegHelpers, QuotesPathsAndBuildsFailureMessages) {
         EXPECT_EQ(ffmpegFailureMessage(FfmpegTranscodeFailure{c.output, c.trace}, QStringLiteral("FFmpeg MP3 export")),
                   c.expected);
     }
+}
+
+TEST(FfmpegHelpers, PutsWhyFfmpegFailedBeforeItsStreamBanner) {
+    const QString fullDisk = QStringLiteral(
+        "Input #0, wav, from 'file:/t/input.wav':\n"
+        "  Duration: 00:00:01.00, bitrate: 1411 kb/s\n"
+        "Stream mapping:\n"
+        "  Stream #0:0 -> #0:0 (pcm_s16le (native) -> mp3 (libmp3lame))\n"
+        "Output #0, mp3, to 'file:/m/out.mp3':\n"
+        "size=       1kB time=00:00:00.00 bitrate=N/A speed=   0x    \rError writing trailer of file:/m/out.mp3: "
+        "No space left on device\n"
+        "video:0kB audio:24kB subtitle:0kB\n"
+        "Error closing file file:/m/out.mp3: No space left on device\n");
+    struct Case {
+        QString output;
+        QString firstLine;
+        bool writeError;
+    };
+    for (const auto& c : std::vector<Case>{
+             {fullDisk, "Error writing trailer of file:/m/out.mp3: No space left on device", true},
+             {"Input #0, wav, from 'x':\n  Duration: N/A\nx: Invalid data found when processing input\n",
+              "x: Invalid data found when processing input", false},
+             {"Disk full\n", "Disk full", false},  // nothing to move: as it is
+             {"Input #0, wav, from 'x':\n", "Input #0, wav, from 'x':", false},
+         }) {
+        SCOPED_TRACE(c.firstLine.toStdString());
+        const QString reordered = ffmpegErrorsFirst(c.output);
+        EXPECT_EQ(reordered.section(QLatin1Char('\n'), 0, 0), c.firstLine);
+        EXPECT_EQ(ffmpegReportsAWriteError(c.output), c.writeError);
+        if (c.output.count(QLatin1Char('\n')) > 1) EXPECT_TRUE(reordered.contains(QLatin1String("Input #0")));
+    }
+    EXPECT_EQ(ffmpegErrorsFirst(fullDisk).section(QLatin1Char('\n'), 1, 1),
+              "Error closing file file:/m/out.mp3: No space left on device");
 }
 
 TEST(FfmpegAudioExportTranscoder, BuildsTheMp3ArgumentListWithFileProtocolPaths) {
@@ -258,4 +292,35 @@ TEST(FfmpegAudioExportTranscoder, CancelKillsFfmpegAndRemovesPartialOutput) {
     EXPECT_EQ(error, QStringLiteral("MP3 export was cancelled."));
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_TRUE(entriesWithPrefix(root.path(), "orvanta_export_").isEmpty());
+}
+
+// A real file system with no room: the WAV's write and ffmpeg's own write report why, and the
+// reason comes first in the message, before ffmpeg's stream banner.
+TEST(FfmpegAudioExportTranscoder, AFullDiskFailsWithTheFileSystemsOwnReasonFirst) {
+    struct Case {
+        const char* name;
+        bool wavOnTheFullDisk;  // else the MP3 is
+        const char* start;
+    };
+    for (const auto& c : {Case{"the WAV", true, "Failed to write WAV file "},
+                          Case{"the MP3", false, "FFmpeg MP3 export failed: Error "}}) {
+        SCOPED_TRACE(c.name);
+        SmallTmpfs fs(64 * 1024);
+        if (!fs.isMounted()) GTEST_SKIP() << fs.reason().toStdString();
+        TempDir disk;
+        const QString root = c.wavOnTheFullDisk ? fs.path() : disk.path();
+        const QString out = c.wavOnTheFullDisk ? disk.filePath("out.mp3") : fs.filePath("out.mp3");
+        if (!c.wavOnTheFullDisk) fs.fillToTheLastByte();
+        std::shared_ptr<const FfmpegAudioExportClient> client;
+        if (c.wavOnTheFullDisk) client = std::make_shared<FakeFfmpegClient>();
+        else client = std::make_shared<ProcessFfmpegAudioExportClient>();
+        FfmpegAudioExportTranscoder transcoder(client, root);
+        const Outcome outcome = runTranscode(transcoder, stereoBuffer(44100), out);  // a 176 kB WAV
+        EXPECT_TRUE(outcome.error.startsWith(QLatin1String(c.start))) << outcome.error.toStdString();
+        const auto reason = outcome.error.indexOf(QLatin1String("No space left on device"));
+        EXPECT_GT(reason, 0) << outcome.error.toStdString();
+        if (!c.wavOnTheFullDisk) EXPECT_LT(reason, outcome.error.indexOf(QLatin1String("Input #0")));
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_TRUE(entriesWithPrefix(root, "orvanta_export_").isEmpty());
+    }
 }
