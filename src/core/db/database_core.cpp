@@ -92,7 +92,10 @@ bool DatabaseCore::submit(Job job, Completion done) {
     auto shared = std::make_shared<Job>(std::move(job));
     worker_.post([this, shared, done = std::move(done)]() mutable {
         std::exception_ptr error = runOnWorker(*shared);
-        deliver(Finished{session_.takeUpdates(), error, std::move(done), {}});
+        // Moved, not copied: the worker keeps no share of the error, whose last owner frees it on the
+        // UI loop after the hand-over the inbox's lock orders (libstdc++'s own count is invisible to
+        // the thread sanitizer).
+        deliver(Finished{session_.takeUpdates(), std::move(error), std::move(done), {}});
     });
     return true;
 }
