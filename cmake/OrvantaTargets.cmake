@@ -27,7 +27,7 @@ set(ORVANTA_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   # Child processes (ffmpeg, the crash tests) start from threads; that is sound here.
-  "TSAN_OPTIONS=die_after_fork=0")
+  "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/tests/support/qt_tsan.supp")
 
 # orvanta_test(NAME SOURCES ... DEPS ... [TIMEOUT s] [LABELS ...]): one GoogleTest
 # executable registered as one ctest entry. The shared main starts a Qt core application.

@@ -224,7 +224,9 @@ TEST_F(EngineFixture, TheProgressStreamHoldsItsRunAndALateListenerHearsTheOutcom
         EXPECT_EQ(client->calls.size(), 1u);
         EXPECT_EQ(first.error, c.error);
         EXPECT_EQ(QFileInfo(out).size() > 0, c.error.isEmpty());
-        if (c.error.isEmpty()) EXPECT_EQ(first.progress.back(), 1.0);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(first.progress.back(), 1.0);
+        }
 
         RunResult late;
         auto again = progress.subscribe([&](double v) { late.progress.push_back(v); },

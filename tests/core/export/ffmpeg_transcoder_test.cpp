@@ -88,7 +88,9 @@ TEST(FfmpegHelpers, PutsWhyFfmpegFailedBeforeItsStreamBanner) {
         const QString reordered = ffmpegErrorsFirst(c.output);
         EXPECT_EQ(reordered.section(QLatin1Char('\n'), 0, 0), c.firstLine);
         EXPECT_EQ(ffmpegReportsAWriteError(c.output), c.writeError);
-        if (c.output.count(QLatin1Char('\n')) > 1) EXPECT_TRUE(reordered.contains(QLatin1String("Input #0")));
+        if (c.output.count(QLatin1Char('\n')) > 1) {
+            EXPECT_TRUE(reordered.contains(QLatin1String("Input #0")));
+        }
     }
     EXPECT_EQ(ffmpegErrorsFirst(fullDisk).section(QLatin1Char('\n'), 1, 1),
               "Error closing file file:/m/out.mp3: No space left on device");
@@ -319,7 +321,9 @@ TEST(FfmpegAudioExportTranscoder, AFullDiskFailsWithTheFileSystemsOwnReasonFirst
         EXPECT_TRUE(outcome.error.startsWith(QLatin1String(c.start))) << outcome.error.toStdString();
         const auto reason = outcome.error.indexOf(QLatin1String("No space left on device"));
         EXPECT_GT(reason, 0) << outcome.error.toStdString();
-        if (!c.wavOnTheFullDisk) EXPECT_LT(reason, outcome.error.indexOf(QLatin1String("Input #0")));
+        if (!c.wavOnTheFullDisk) {
+            EXPECT_LT(reason, outcome.error.indexOf(QLatin1String("Input #0")));
+        }
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_TRUE(entriesWithPrefix(root, "orvanta_export_").isEmpty());
     }
