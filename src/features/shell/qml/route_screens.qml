@@ -1,0 +1,68 @@
+pragma Singleton
+import QtQuick
+import Orvanta.Shell
+
+// The page of every routed feature screen, by the screen names of the route table (the desktop
+// pages that arrange them are the shell's own, in StackPage). Replace a placeholder
+// with the real screen when it lands (add its module's import above). A page gets `standalone`
+// and, where its route has one, the id property named in `idProperty`; list screens report a
+// tap by the signal named in `selectedSignal`, with the tapped item's id.
+QtObject {
+    readonly property Component metronomeScreen: Component {
+        PlaceholderPage { screenName: "MetronomeScreen" }
+    }
+    readonly property Component liveScreen: Component {
+        PlaceholderPage { screenName: "LiveScreen" }
+    }
+    readonly property Component songsScreen: Component {
+        PlaceholderPage {
+            property string selectedSongId
+            signal songSelected(string songId)
+            screenName: "SongsScreen"
+            detail: selectedSongId
+        }
+    }
+    readonly property Component songEditorScreen: Component {
+        PlaceholderPage {
+            property string songId
+            screenName: "SongEditorScreen"
+            detail: songId
+        }
+    }
+    readonly property Component setlistsScreen: Component {
+        PlaceholderPage {
+            property string selectedSetlistId
+            signal setlistSelected(string setlistId)
+            screenName: "SetlistsScreen"
+            detail: selectedSetlistId
+        }
+    }
+    readonly property Component setlistEditorScreen: Component {
+        PlaceholderPage {
+            property string setlistId
+            screenName: "SetlistEditorScreen"
+            detail: setlistId
+        }
+    }
+    readonly property Component settingsScreen: Component {
+        PlaceholderPage { screenName: "SettingsScreen" }
+    }
+
+    readonly property var idProperty: ({
+        "SongEditorScreen": "songId",
+        "SetlistEditorScreen": "setlistId"
+    })
+
+    function component(screen) {
+        switch (screen) {
+        case "MetronomeScreen": return metronomeScreen
+        case "LiveScreen": return liveScreen
+        case "SongsScreen": return songsScreen
+        case "SongEditorScreen": return songEditorScreen
+        case "SetlistsScreen": return setlistsScreen
+        case "SetlistEditorScreen": return setlistEditorScreen
+        case "SettingsScreen": return settingsScreen
+        }
+        return null
+    }
+}
