@@ -7,7 +7,7 @@
 // how the larger scales against the smaller. Exits non-zero only when a restore does not give back
 // what was exported.
 
-#include "core/backup/backup_json_encoder.h"
+#include "core/backup/format/backup_json_encoder.h"
 #include "core/backup/json_backup_exporter.h"
 #include "core/backup/json_backup_restorer.h"
 #include "core/backup/sqlite_backup_library.h"

@@ -7,7 +7,7 @@
 #include "core/timing/song_beatmap_text_dump.h"
 #include "core/timing/song_playback_beatmap.h"
 #include "core/timing/song_playback_timeline_mapper.h"
-#include "core/backup/backup_reader.h"
+#include "core/backup/format/backup_reader.h"
 #include "core/domain/enum_names.h"
 #include "core/errors/orvanta_error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backup/backup_contents.h"
+#include "core/backup/format/backup_contents.h"
 
 #include <QCoro/QCoroTask>
 

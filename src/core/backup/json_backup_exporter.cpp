@@ -1,7 +1,7 @@
 #include "core/backup/json_backup_exporter.h"
 
-#include "core/backup/backup_json_encoder.h"
-#include "core/backup/backup_reader.h"
+#include "core/backup/format/backup_json_encoder.h"
+#include "core/backup/format/backup_reader.h"
 #include "core/files/run_on_worker.h"
 
 #include <QCoro/QCoroFuture>

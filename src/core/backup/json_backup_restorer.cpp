@@ -1,6 +1,6 @@
 #include "core/backup/json_backup_restorer.h"
 
-#include "core/backup/backup_reader.h"
+#include "core/backup/format/backup_reader.h"
 #include "core/files/run_on_worker.h"
 
 #include <QCoro/QCoroFuture>

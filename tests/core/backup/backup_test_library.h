@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backup/backup_contents.h"
+#include "core/backup/format/backup_contents.h"
 #include "core/backup/json_backup_exporter.h"
 #include "core/backup/json_backup_restorer.h"
 #include "core/backup/sqlite_backup_library.h"

@@ -1,6 +1,6 @@
 #include "backup_test_library.h"
 
-#include "core/backup/backup_json_encoder.h"
+#include "core/backup/format/backup_json_encoder.h"
 #include "core/db/db_test_support.h"
 #include "core/errors/orvanta_error.h"
 #include "support/await_task.h"

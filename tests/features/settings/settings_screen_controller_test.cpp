@@ -1,6 +1,6 @@
 #include "features/settings/settings_screen_controller.h"
 
-#include "core/backup/backup_contents.h"
+#include "core/backup/format/backup_contents.h"
 #include "core/files/fake_file_dialog_service.h"
 #include "core/logging/logger.h"
 #include "core/backup/backup_test_library.h"

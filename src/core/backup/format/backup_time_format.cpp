@@ -1,4 +1,4 @@
-#include "core/backup/backup_time_format.h"
+#include "core/backup/format/backup_time_format.h"
 
 #include "core/errors/orvanta_error.h"
 

@@ -1,6 +1,6 @@
-#include "core/backup/backup_reader.h"
+#include "core/backup/format/backup_reader.h"
 
-#include "core/backup/backup_json_decoder.h"
+#include "core/backup/format/backup_json_decoder.h"
 #include "core/errors/orvanta_error.h"
 #include "core/validation/preset_write_validator.h"
 #include "core/validation/setlist_write_validator.h"

@@ -1,6 +1,6 @@
-#include "core/backup/backup_json_decoder.h"
+#include "core/backup/format/backup_json_decoder.h"
 
-#include "core/backup/backup_time_format.h"
+#include "core/backup/format/backup_time_format.h"
 #include "core/domain/enum_names.h"
 #include "core/errors/orvanta_error.h"
 
