@@ -32,6 +32,7 @@ Item {
         height: Math.max(0, page.height - 2 * page.margin)
 
         Loader {
+            objectName: "listScreenLoader"
             anchors.fill: parent
             sourceComponent: page.listScreen
             onLoaded: {
@@ -50,6 +51,7 @@ Item {
         height: Math.max(0, page.height - 2 * page.margin)
 
         Loader {
+            objectName: "editorScreenLoader"
             anchors.fill: parent
             active: page.itemId.length > 0
             sourceComponent: page.editorScreen

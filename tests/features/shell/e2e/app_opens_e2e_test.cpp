@@ -1,0 +1,133 @@
+#include "app_process.h"
+
+#include "support/temp_dir.h"
+
+#include <QColor>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace orvanta::testing {
+namespace {
+
+const QColor splashBackground(0x0A, 0x0A, 0x0F);
+const QColor surface(0x1A, 0x1A, 0x22);
+
+QString shotFolder() { return QStringLiteral(ORVANTA_SCREENSHOT_DIR); }
+
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The accent glow over the splash background: clearly violet, clearly not the plain background.
+bool accentTinted(QColor c) { return c.blue() >= splashBackground.blue() + 15 && c.blue() > c.red() && c.red() > c.green(); }
+
+bool logoAround(const QImage& shot, QPoint centre) {
+    for (int y = centre.y() - 100; y <= centre.y() + 100; y += 2)
+        for (int x = centre.x() - 100; x <= centre.x() + 100; x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() > 110 && c.green() < 160) return true;  // the violet body
+        }
+    return false;
+}
+
+class AppOpens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(xvfb.started()) << "Xvfb did not start";
+    }
+    XvfbServer xvfb;
+    TempDir home;
+};
+
+TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
+    AppProcess app(xvfb.display(), home.path());
+    app.start();
+    const auto shots = app.screenshots({"0.3", "1.5", "3.6"}, shotFolder(), QStringLiteral("app_opens"));
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& shot : shots) ASSERT_FALSE(shot.isNull()) << app.output().toStdString();
+
+    const QRect window = windowRect(shots[0]);
+    ASSERT_GE(window.width(), 960);
+    ASSERT_GE(window.height(), 600);
+    {
+        SCOPED_TRACE("0.3 s: the splash");
+        const QImage& s = shots[0];
+        EXPECT_TRUE(near(s.pixelColor(window.left() + window.width() / 4, window.top() + window.height() / 3),
+                         splashBackground, 2));
+        const int midX = window.center().x(), midY = window.center().y();
+        for (const QPoint edge : {QPoint(midX, window.top() + 1), QPoint(midX, window.bottom() - 1),
+                                  QPoint(window.left() + 1, midY), QPoint(window.right() - 1, midY)}) {
+            SCOPED_TRACE(::testing::Message() << edge.x() << "," << edge.y());
+            EXPECT_TRUE(accentTinted(s.pixelColor(edge))) << s.pixelColor(edge).name().toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("1.5 s: the logo at the centre");
+        EXPECT_TRUE(logoAround(shots[1], windowRect(shots[1]).center()));
+    }
+    {
+        SCOPED_TRACE("3.6 s: the rail with Metronome selected");
+        const QImage& s = shots[2];
+        const QRect w = windowRect(s);
+        EXPECT_TRUE(near(s.pixelColor(w.left() + 120, w.bottom() - 40), surface, 2))
+            << s.pixelColor(w.left() + 120, w.bottom() - 40).name().toStdString();
+        EXPECT_FALSE(logoAround(s, w.center()));
+        // The selection indicator (accent glow over the surface) stands at the first destination.
+        int indicatorY = -1;
+        for (int y = w.top(); y < w.bottom() && indicatorY < 0; ++y)
+            if (near(s.pixelColor(w.left() + 18, y), QColor(0x3A, 0x2B, 0x59), 6)) indicatorY = y - w.top();
+        EXPECT_GE(indicatorY, 100);
+        EXPECT_LE(indicatorY, 260);
+    }
+
+    const auto exit = app.terminateAndWait(5000);
+    const QString out = app.output();
+    ASSERT_TRUE(exit.has_value()) << "no exit within 5 s\n" << out.toStdString();
+    EXPECT_EQ(*exit, 0) << out.toStdString();
+    const auto received = out.indexOf(QStringLiteral("Received shutdown signal — disposing resources."));
+    const auto complete = out.indexOf(QStringLiteral("Shutdown complete."));
+    EXPECT_GE(received, 0) << out.toStdString();
+    EXPECT_GT(complete, received) << out.toStdString();
+}
+
+TEST_F(AppOpens, FailingAudioDriverShowsTheFailurePageAfterTheSplash) {
+    AppProcess app(xvfb.display(), home.path(), QStringLiteral("no-such-driver"));
+    app.start();
+    const auto shots = app.screenshots({"3.6"}, shotFolder(), QStringLiteral("audio_failure"));
+    ASSERT_EQ(shots.size(), 1u);
+    ASSERT_FALSE(shots[0].isNull()) << app.output().toStdString();
+    const QImage& s = shots[0];
+    const QRect w = windowRect(s);
+    // No rail: the left strip is the failure page's splash background.
+    EXPECT_TRUE(near(s.pixelColor(w.left() + 120, w.bottom() - 40), splashBackground, 2));
+    // The red volume-off icon above the centre.
+    bool red = false;
+    for (int y = w.center().y() - 160; y < w.center().y() && !red; ++y)
+        for (int x = w.center().x() - 40; x < w.center().x() + 40 && !red; ++x)
+            red = near(s.pixelColor(x, y), QColor(0xF8, 0x71, 0x71), 24);
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(logoAround(s, w.center()));
+
+    const auto exit = app.terminateAndWait(5000);
+    const QString out = app.output();
+    EXPECT_TRUE(out.contains(QStringLiteral("SEVERE [AudioInit] Audio engine initialization failed."))) << out.toStdString();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0);
+}
+
+TEST_F(AppOpens, SigtermTwiceDuringTheSplashEndsOnceWithExitZero) {
+    AppProcess app(xvfb.display(), home.path());
+    app.start();
+    app.screenshots({"0.2"}, shotFolder(), QStringLiteral("sigterm_splash"));
+    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+    const auto exit = app.terminateAndWait(5000);
+    const QString out = app.output();
+    ASSERT_TRUE(exit.has_value()) << out.toStdString();
+    EXPECT_EQ(*exit, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Shutdown complete."))) << out.toStdString();
+}
+
+}  // namespace
+}  // namespace orvanta::testing

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvanta::testing {
+
+// A private X server for one test: Xvfb on a free display, 1440 x 900, gone with the object.
+class XvfbServer {
+public:
+    XvfbServer();
+    ~XvfbServer();
+    bool started() const { return !display_.isEmpty(); }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+// Runs this program again with "--on-display" appended, on a private Xvfb under the xcb platform,
+// and returns its exit code. Call it from main before any Qt application object exists.
+int runAgainOnPrivateDisplay(int argc, char** argv);
+inline constexpr const char* onDisplayArgument = "--on-display";
+
+// The application window on a screen shot: the bounding box of everything that is not the
+// empty black root window.
+QRect windowRect(const QImage& screen);
+
+// The real application binary on an X display, its console output kept.
+class AppProcess {
+public:
+    AppProcess(const QString& display, const QString& home, const QString& audioDriver = QStringLiteral("dummy"));
+    ~AppProcess();
+
+    void start();
+    // Screen shots counted from the first frame; one file per time, all under folder.
+    std::vector<QImage> screenshots(const QStringList& times, const QString& folder, const QString& prefix);
+    // Sends SIGTERM and waits for the exit; nothing when it did not end within the time.
+    std::optional<int> terminateAndWait(int timeoutMs);
+    QString output();
+    qint64 pid() const { return process_.processId(); }
+    QProcess& process() { return process_; }
+
+private:
+    QString display_;
+    QProcess process_;
+    QString output_;
+};
+
+QString appBinary();
+QString screenshotTool();
+
+}  // namespace orvanta::testing
