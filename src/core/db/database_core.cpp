@@ -138,6 +138,7 @@ std::exception_ptr DatabaseCore::runOnWorker(Job& job) {
     // A job never leaves a transaction behind for the next one.
     if (session_.inSqliteTransaction()) {
         log.warning(QStringLiteral("A database job left a transaction open; rolling it back."));
+        session_.dropSongCache();
         try {
             session_.execute("ROLLBACK");
         } catch (const std::exception& rollbackError) {

@@ -142,8 +142,8 @@ void DatabaseOpener::open(DbSession& session) {
         throw;
     }
     session.execute("PRAGMA synchronous = FULL");
-    // The first listing after the open (the song browser's) can use the songs just read.
-    if (songs) session.keepLoadedSongs(std::move(*songs));
+    // The songs just read start the song cache.
+    if (songs) session.keepSongs(std::move(*songs));
 }
 
 }  // namespace orvanta

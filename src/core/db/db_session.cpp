@@ -1,5 +1,6 @@
 #include "core/db/db_session.h"
 
+#include "core/db/app_schema.h"
 #include "core/db/db_transaction.h"
 #include "core/errors/orvanta_error.h"
 
@@ -72,6 +73,20 @@ SqlValue columnValue(SQLite::Statement& statement, int index) {
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
+// The tables a Song is read from (the stored beatmap is not part of it).
+bool isSongTable(const QString& table) {
+    static const std::set<QString> names = [] {
+        std::set<QString> result;
+        for (const TableSpec* spec :
+             {&schema::songs(), &schema::songTempoChanges(), &schema::songLoops(), &schema::songLoopAlternativeEndings(),
+              &schema::songAlternativeEndingTempoChanges(), &schema::songAlternativeEndingEvents(),
+              &schema::songAlternativeEndingBeatPatterns(), &schema::songEvents(), &schema::songBarBeatPatterns()})
+            result.insert(spec->sqlName);
+        return result;
+    }();
+    return names.contains(table);
+}
+
 }  // namespace
 
 DbSession::DbSession(DatabaseOptions options) : options_(std::move(options)) {}
@@ -101,7 +116,7 @@ void DbSession::open(const std::string& name, int flags) {
 }
 
 void DbSession::disconnect() {
-    loadedSongs_.reset();
+    dropSongCache();
     statements_.clear();
     db_.reset();
     ready_ = false;
@@ -200,27 +215,60 @@ std::int64_t DbSession::selectInteger(const std::string& sql, const SqlValues& p
     return value ? *value : 0;
 }
 
-int DbSession::execute(const std::string& sql, const SqlValues& params) {
+int DbSession::run(const std::string& sql, const SqlValues& params) {
     beforeStatement(sql);
     SQLite::Statement& statement = prepare(sql).statement;
     StatementReset reset(statement);
     bindAll(statement, params);
-    loadedSongs_.reset();
     return statement.exec();
 }
 
-void DbSession::keepLoadedSongs(std::vector<Song> songs) {
-    loadedSongs_ = LoadedSongs{std::move(songs), selectInteger("PRAGMA data_version")};
+std::int64_t DbSession::totalChanges() const { return db_ ? sqlite3_total_changes64(db_->getHandle()) : 0; }
+
+int DbSession::execute(const std::string& sql, const SqlValues& params) {
+    // A raw statement may write any table: one that changed rows outside a song's write scope drops
+    // the song cache.
+    const auto changesBefore = totalChanges();
+    const int changed = run(sql, params);
+    if (songWriteDepth_ == 0 && songCache_ && totalChanges() != changesBefore) dropSongCache();
+    return changed;
 }
 
-std::optional<std::vector<Song>> DbSession::takeLoadedSongs() {
-    if (!loadedSongs_) return std::nullopt;
-    LoadedSongs loaded = std::move(*loadedSongs_);
-    loadedSongs_.reset();
-    // Any statement of this connection that may write drops the songs; another connection's commit
-    // changes the data version.
-    if (loaded.dataVersion != selectInteger("PRAGMA data_version")) return std::nullopt;
-    return std::move(loaded.songs);
+void DbSession::keepSongs(std::vector<Song> songs) {
+    songCache_ = SongCache{std::move(songs), {}};
+    songCacheDataVersion_ = selectInteger("PRAGMA data_version");
+}
+
+DbSession::SongCache* DbSession::songCache() {
+    if (!songCache_) return nullptr;
+    // Another connection's commit changes the data version; this connection's own commits do not.
+    if (songCacheDataVersion_ != selectInteger("PRAGMA data_version")) {
+        dropSongCache();
+        return nullptr;
+    }
+    songCache_->staleIds.insert(uncommittedSongIds_.begin(), uncommittedSongIds_.end());
+    return &*songCache_;
+}
+
+void DbSession::dropSongCache() {
+    songCache_.reset();
+    uncommittedSongIds_.clear();
+}
+
+void DbSession::songWritesCommitted() {
+    if (songCache_) songCache_->staleIds.insert(uncommittedSongIds_.begin(), uncommittedSongIds_.end());
+    uncommittedSongIds_.clear();
+}
+
+DbSession::SongWrite::SongWrite(DbSession& session, const QString& songId) : session_(session) {
+    ++session_.songWriteDepth_;
+    if (session_.songCache_) session_.uncommittedSongIds_.insert(songId);
+}
+
+DbSession::SongWrite::~SongWrite() {
+    --session_.songWriteDepth_;
+    // Outside a transaction every statement has committed on its own.
+    if (session_.transactionDepth_ == 0) session_.songWritesCommitted();
 }
 
 const std::string& DbSession::insertSql(const TableCompanion& row, bool upsert) {
@@ -257,7 +305,7 @@ SqlValues boundValues(const TableCompanion& row) {
 
 void DbSession::insert(const TableCompanion& row) {
     requireIntegrity(row, true);
-    execute(insertSql(row, false), boundValues(row));
+    run(insertSql(row, false), boundValues(row));
     noteUpdate(row.table().sqlName, TableUpdateKind::insert);
 }
 
@@ -266,7 +314,7 @@ void DbSession::insertAll(const std::vector<TableCompanion>& rows) {
     for (const auto& row : rows) requireIntegrity(row, true);
     auto runAll = [&] {
         for (const auto& row : rows) {
-            execute(insertSql(row, false), boundValues(row));
+            run(insertSql(row, false), boundValues(row));
             noteUpdate(row.table().sqlName, TableUpdateKind::insert);
         }
     };
@@ -281,18 +329,19 @@ void DbSession::insertAll(const std::vector<TableCompanion>& rows) {
 
 void DbSession::upsert(const TableCompanion& row) {
     requireIntegrity(row, true);
-    execute(insertSql(row, true), boundValues(row));
+    run(insertSql(row, true), boundValues(row));
     noteUpdate(row.table().sqlName, TableUpdateKind::insert);
 }
 
 int DbSession::deleteWhere(const TableSpec& table, const std::string& whereSql, const SqlValues& params) {
     const int removed =
-        execute("DELETE FROM " + quoted(table.sqlName).toStdString() + " WHERE " + whereSql, params);
+        run("DELETE FROM " + quoted(table.sqlName).toStdString() + " WHERE " + whereSql, params);
     if (removed > 0) noteUpdate(table.sqlName, TableUpdateKind::remove);
     return removed;
 }
 
 void DbSession::noteUpdate(const QString& table, TableUpdateKind kind) {
+    if (songWriteDepth_ == 0 && isSongTable(table)) dropSongCache();
     TableUpdate update{table, kind};
     if (updates_.empty() || !(updates_.back() == update)) updates_.push_back(std::move(update));
 }

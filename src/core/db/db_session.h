@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -81,10 +82,33 @@ public:
     // Whether the file was opened read-only (asked for, or because it cannot be written).
     bool isReadOnly() const;
 
-    // The songs the open-time refresh has just read, kept for the first listing after the open while
-    // nothing has been written since, by this connection or another one.
-    void keepLoadedSongs(std::vector<Song> songs);
-    std::optional<std::vector<Song>> takeLoadedSongs();
+    // The song cache: every stored song, whole, in list order, kept between jobs so that listing the
+    // songs after one song's save or delete reloads that song's rows only (SongStore does the
+    // reloading). A save or delete of one song made inside a SongWrite marks that song for reloading;
+    // any other write to a song table, any rollback and another connection's commit drop the cache.
+    struct SongCache {
+        std::vector<Song> songs;      // created_at descending, then id ascending
+        std::set<QString> staleIds;   // written since the songs were read; reloaded before the next read
+    };
+    void keepSongs(std::vector<Song> songs);
+    // Null when there is no cache, or it was dropped because another connection has committed since.
+    // Songs written by an open transaction of this connection count as stale too.
+    SongCache* songCache();
+    void dropSongCache();
+
+    // Scope of one song's save, update, rename or delete: its writes mark the song for reloading
+    // instead of dropping the cache. Scopes nest; the marks become stale ids when the outermost
+    // transaction commits (or at once outside a transaction).
+    class SongWrite {
+    public:
+        SongWrite(DbSession& session, const QString& songId);
+        ~SongWrite();
+        SongWrite(const SongWrite&) = delete;
+        SongWrite& operator=(const SongWrite&) = delete;
+
+    private:
+        DbSession& session_;
+    };
 
     // The SQLite connection itself, for code that needs an operation the session does not offer.
     SQLite::Database& connection();
@@ -97,6 +121,12 @@ private:
     Prepared& prepare(const std::string& sql);
     void beforeStatement(const std::string& sql);
     const std::string& insertSql(const TableCompanion& row, bool upsert);
+    // Rows inserted, updated or deleted by this connection so far.
+    std::int64_t totalChanges() const;
+    // Runs one statement without touching the song cache (table operations decide through noteUpdate).
+    int run(const std::string& sql, const SqlValues& params);
+    // The outermost transaction committed: this connection's song writes are durable.
+    void songWritesCommitted();
 
     DatabaseOptions options_;
     std::unique_ptr<SQLite::Database> db_;
@@ -105,11 +135,10 @@ private:
     std::vector<TableUpdate> updates_;
     int transactionDepth_ = 0;
     bool ready_ = false;
-    struct LoadedSongs {
-        std::vector<Song> songs;
-        std::int64_t dataVersion;
-    };
-    std::optional<LoadedSongs> loadedSongs_;
+    std::optional<SongCache> songCache_;
+    std::int64_t songCacheDataVersion_ = 0;
+    std::set<QString> uncommittedSongIds_;
+    int songWriteDepth_ = 0;
 };
 
 }  // namespace orvanta

@@ -11,7 +11,8 @@ namespace {
 const Logger log("AppDatabase");
 }
 
-DbTransaction::DbTransaction(DbSession& session) : session_(session), depth_(session.transactionDepth_ + 1) {
+DbTransaction::DbTransaction(DbSession& session)
+    : session_(session), depth_(session.transactionDepth_ + 1), changesAtBegin_(session.totalChanges()) {
     if (depth_ == 1) {
         session_.execute("BEGIN IMMEDIATE");
     } else {
@@ -30,6 +31,7 @@ void DbTransaction::commit() {
     if (depth_ == 1) {
         // A failed COMMIT leaves the transaction open; the destructor rolls it back.
         session_.execute("COMMIT");
+        session_.songWritesCommitted();
     } else {
         session_.execute("RELEASE " + savepoint_);
     }
@@ -41,6 +43,8 @@ void DbTransaction::rollback() noexcept {
     if (!open_) return;
     open_ = false;
     session_.transactionDepth_ = depth_ - 1;
+    // Rows written inside the scope are undone now, and the song cache may hold them.
+    if (session_.totalChanges() != changesAtBegin_) session_.dropSongCache();
     // SQLite ends the whole transaction by itself after some errors (a full disk, for one); there is
     // then nothing left to roll back.
     if (!session_.inSqliteTransaction()) return;

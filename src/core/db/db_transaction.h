@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -28,6 +29,7 @@ private:
     DbSession& session_;
     int depth_;
     std::string savepoint_;
+    std::int64_t changesAtBegin_;
     bool open_ = true;
 };
 

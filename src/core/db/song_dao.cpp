@@ -32,6 +32,14 @@ QFuture<void> SongDao::saveSong(Song song) {
     return database_.run([song = std::move(song)](DbSession& session) { SongStore::saveSong(session, song); });
 }
 
+QFuture<void> SongDao::updateSong(Song song) {
+    return database_.run([song = std::move(song)](DbSession& session) { SongStore::updateSong(session, song); });
+}
+
+QFuture<void> SongDao::renameSong(QString id, QString title) {
+    return database_.run([id, title](DbSession& session) { SongStore::renameSong(session, id, title); });
+}
+
 QFuture<void> SongDao::deleteSong(QString id) {
     return database_.run([id](DbSession& session) { SongStore::deleteSong(session, id); });
 }

@@ -29,6 +29,10 @@ public:
     Stream<std::optional<Song>> watchSongById(QString id);
     // One transaction; the stored beatmap is left as it was.
     QFuture<void> saveSong(Song song);
+    // saveSong of a stored song; fails with StateError "Song not found: <id>" when it is not stored.
+    QFuture<void> updateSong(Song song);
+    // Writes the title only; StateError "Song not found: <id>" when there is no such song.
+    QFuture<void> renameSong(QString id, QString title);
     // Also completes when there was no such song.
     QFuture<void> deleteSong(QString id);
 

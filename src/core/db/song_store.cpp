@@ -7,8 +7,12 @@
 #include "core/db/json_columns.h"
 #include "core/db/rows_by_owner.h"
 #include "core/db/table_rows.h"
+#include "core/errors/orvanta_error.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <utility>
 
 namespace orvanta {
 
@@ -155,6 +159,31 @@ Song assembleSong(const ResultRow& raw, const SongChildRows& children) {
     return song;
 }
 
+std::optional<Song> querySong(DbSession& session, const QString& songId) {
+    auto songRow = session.selectOne("SELECT * FROM \"songs\" WHERE \"id\" = ?", {songId});
+    if (!songRow) return std::nullopt;
+    return assembleSong(*songRow, selectChildRowsOf(session, songId));
+}
+
+// The listing order of SQL: created_at descending, then id ascending in byte order (UTF-8).
+bool listedBefore(const Song& a, const Song& b) {
+    if (a.createdAt != b.createdAt) return a.createdAt > b.createdAt;
+    return a.id.toUtf8() < b.id.toUtf8();
+}
+
+// The cache with every stale song reloaded and put in its place; null when there is no cache.
+DbSession::SongCache* refreshedCache(DbSession& session) {
+    DbSession::SongCache* cache = session.songCache();
+    if (!cache || cache->staleIds.empty()) return cache;
+    auto& songs = cache->songs;
+    for (const QString& id : std::exchange(cache->staleIds, {})) {
+        std::erase_if(songs, [&](const Song& song) { return song.id == id; });
+        if (auto song = querySong(session, id))
+            songs.insert(std::lower_bound(songs.begin(), songs.end(), *song, listedBefore), std::move(*song));
+    }
+    return cache;
+}
+
 Rows selectAllSongRows(DbSession& session) {
     return session.select("SELECT * FROM \"songs\" ORDER BY \"created_at\" DESC, \"id\" ASC");
 }
@@ -238,19 +267,25 @@ void replaceBySong(DbSession& session, const TableSpec& table, const QString& so
 }  // namespace
 
 std::optional<Song> SongStore::loadSong(DbSession& session, const QString& songId) {
-    auto songRow = session.selectOne("SELECT * FROM \"songs\" WHERE \"id\" = ?", {songId});
-    if (!songRow) return std::nullopt;
-    return assembleSong(*songRow, selectChildRowsOf(session, songId));
+    if (const auto* cache = refreshedCache(session)) {
+        const auto found = std::find_if(cache->songs.begin(), cache->songs.end(),
+                                        [&](const Song& song) { return song.id == songId; });
+        if (found == cache->songs.end()) return std::nullopt;
+        return *found;
+    }
+    return querySong(session, songId);
 }
 
 std::vector<Song> SongStore::loadAllSongs(DbSession& session) {
-    if (auto loaded = session.takeLoadedSongs()) return std::move(*loaded);
+    if (const auto* cache = refreshedCache(session)) return cache->songs;
     const Rows songRows = selectAllSongRows(session);
-    if (songRows.empty()) return {};
-    const SongChildRows children = selectAllChildRows(session);
     std::vector<Song> songs;
     songs.reserve(songRows.size());
-    for (const auto& raw : songRows) songs.push_back(assembleSong(raw, children));
+    if (!songRows.empty()) {
+        const SongChildRows children = selectAllChildRows(session);
+        for (const auto& raw : songRows) songs.push_back(assembleSong(raw, children));
+    }
+    session.keepSongs(songs);
     return songs;
 }
 
@@ -275,6 +310,7 @@ std::vector<SongLoadResult> SongStore::loadAllSongResults(DbSession& session) {
 }
 
 void SongStore::saveSong(DbSession& session, const Song& song) {
+    DbSession::SongWrite write(session, song.id);
     DbTransaction transaction(session);
     session.upsert(SongsCompanion::insert(songRowOf(song)));
 
@@ -331,7 +367,23 @@ void SongStore::saveSong(DbSession& session, const Song& song) {
     transaction.commit();
 }
 
+void SongStore::updateSong(DbSession& session, const Song& song) {
+    DbTransaction transaction(session);
+    if (!session.selectOne("SELECT 1 FROM \"songs\" WHERE \"id\" = ?", {song.id}))
+        throw StateError(QStringLiteral("Song not found: ") + song.id);
+    saveSong(session, song);
+    transaction.commit();
+}
+
+void SongStore::renameSong(DbSession& session, const QString& songId, const QString& title) {
+    DbSession::SongWrite write(session, songId);
+    if (session.execute("UPDATE \"songs\" SET \"title\" = ? WHERE \"id\" = ?", {title, songId}) == 0)
+        throw StateError(QStringLiteral("Song not found: ") + songId);
+    session.noteUpdate(schema::songs().sqlName, TableUpdateKind::update);
+}
+
 bool SongStore::deleteSong(DbSession& session, const QString& songId) {
+    DbSession::SongWrite write(session, songId);
     return session.deleteWhere(schema::songs(), "\"id\" = ?", {songId}) > 0;
 }
 

@@ -46,6 +46,7 @@ std::exception_ptr cancelledError() { return std::make_exception_ptr(StateError(
 }  // namespace
 
 Stream<double> ExportRun::progress() const {
+    if (driver_) return driver_->progress();
     // The stream holds its run: a caller that keeps only the stream still gets the whole run.
     std::shared_ptr<State> held = state_;
     std::weak_ptr<State> weak = state_;
@@ -67,6 +68,12 @@ Stream<double> ExportRun::progress() const {
 }
 
 QCoro::Task<void> ExportRun::cancel() const {
+    if (driver_) {
+        auto driver = driver_;
+        auto cancelling = driver->cancel();
+        co_await std::move(cancelling);
+        co_return;
+    }
     auto state = state_;
     state->cancellation->cancel();
     if (!state->started) {
@@ -78,7 +85,7 @@ QCoro::Task<void> ExportRun::cancel() const {
     co_await done;
 }
 
-bool ExportRun::isFinished() const { return state_->finished; }
+bool ExportRun::isFinished() const { return driver_ ? driver_->isFinished() : state_->finished; }
 
 namespace {
 

@@ -56,7 +56,18 @@ struct EnumNames<ExportMp3Layout> {
 class ExportRun {
 public:
     class State;
+    // A run carried out by something other than ExportEngine (a wrapping engine, a test's
+    // scripted run), with the same three operations and the same rules.
+    class Driver {
+    public:
+        virtual ~Driver() = default;
+        virtual Stream<double> progress() const = 0;
+        virtual QCoro::Task<void> cancel() = 0;
+        virtual bool isFinished() const = 0;
+    };
+
     explicit ExportRun(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit ExportRun(std::shared_ptr<Driver> driver) : driver_(std::move(driver)) {}
 
     Stream<double> progress() const;
 
@@ -69,6 +80,7 @@ public:
 
 private:
     std::shared_ptr<State> state_;
+    std::shared_ptr<Driver> driver_;
 };
 
 class IExportEngine {

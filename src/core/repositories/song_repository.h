@@ -23,6 +23,12 @@ public:
     virtual Stream<std::optional<Song>> watchSongById(QString id) = 0;
     // A song the write validator refuses raises its ArgumentError; nothing is written.
     virtual QCoro::Task<void> saveSong(Song song) = 0;
+    // saveSong for a song that must be stored already: validated the same way, then StateError
+    // "Song not found: <id>" with nothing written when it is not (an editor never re-creates a
+    // song deleted meanwhile).
+    virtual QCoro::Task<void> updateSong(Song song) = 0;
+    // Writes the title alone, checked like saveSong checks it; StateError "Song not found: <id>".
+    virtual QCoro::Task<void> renameSong(QString id, QString title) = 0;
     virtual QCoro::Task<void> deleteSong(QString id) = 0;
     virtual QCoro::Task<void> regenerateBeatmap(QString id) = 0;
     // StateError "Beatmap not found for song: <id>" when none is stored.

@@ -32,6 +32,18 @@ QCoro::Task<void> SqliteSongRepository::saveSong(Song song) {
     co_await pending;
 }
 
+QCoro::Task<void> SqliteSongRepository::updateSong(Song song) {
+    validator_.validate(song);
+    auto pending = dao_.updateSong(std::move(song));
+    co_await pending;
+}
+
+QCoro::Task<void> SqliteSongRepository::renameSong(QString id, QString title) {
+    validator_.validateTitle(title);
+    auto pending = dao_.renameSong(std::move(id), std::move(title));
+    co_await pending;
+}
+
 QCoro::Task<void> SqliteSongRepository::deleteSong(QString id) {
     auto pending = dao_.deleteSong(std::move(id));
     co_await pending;

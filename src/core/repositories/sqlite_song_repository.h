@@ -19,6 +19,8 @@ public:
     Stream<std::vector<Song>> watchAllSongs() override;
     Stream<std::optional<Song>> watchSongById(QString id) override;
     QCoro::Task<void> saveSong(Song song) override;
+    QCoro::Task<void> updateSong(Song song) override;
+    QCoro::Task<void> renameSong(QString id, QString title) override;
     QCoro::Task<void> deleteSong(QString id) override;
     QCoro::Task<void> regenerateBeatmap(QString id) override;
     QCoro::Task<SongBeatmap> loadSongBeatmap(QString id) override;

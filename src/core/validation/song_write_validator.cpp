@@ -112,9 +112,13 @@ void validateLinkedAudio(const LinkedAudioFile& audio) {
 
 }  // namespace
 
+void SongWriteValidator::validateTitle(const QString& title) const {
+    if (title.trimmed().isEmpty())
+        throw ArgumentError(QStringLiteral("Song.title"), QStringLiteral("Song.title must not be empty."), title);
+}
+
 void SongWriteValidator::validate(const Song& song) const {
-    if (song.title.trimmed().isEmpty())
-        throw ArgumentError(QStringLiteral("Song.title"), QStringLiteral("Song.title must not be empty."), song.title);
+    validateTitle(song.title);
     H::requireInRange(QStringLiteral("Song.startBpm"), H::minBpm, H::maxBpm, song.startBpm);
     H::requireInRange(QStringLiteral("Song.beatsPerBar"), H::minBeatsPerBar, H::maxBeatsPerBar, song.beatsPerBar);
     H::requireBeatUnit(song.beatUnit, QStringLiteral("Song.beatUnit"));

@@ -10,6 +10,8 @@ namespace orvanta {
 class SongWriteValidator {
 public:
     void validate(const Song& song) const;
+    // The title rule alone (a rename writes nothing else).
+    void validateTitle(const QString& title) const;
 };
 
 }  // namespace orvanta
