@@ -1,0 +1,34 @@
+#include "features/songs/song_details_provider.h"
+
+#include "core/errors/orvanta_error.h"
+
+namespace orvanta {
+
+SongDetailsWatch::SongDetailsWatch(SongRepository& songs, QString id) : id_(std::move(id)) {
+    subscription_ = songs.watchSongById(id_).subscribe(
+        [this](const std::optional<Song>& song) {
+            song_ = song;
+            errorText_.clear();
+            loaded_ = true;
+            emit changed();
+        },
+        [this](std::exception_ptr error) {
+            errorText_ = orvanta::errorText(error);
+            loaded_ = true;
+            emit changed();
+        });
+}
+
+std::shared_ptr<SongDetailsWatch> SongDetailsProvider::watch(const QString& id) {
+    if (auto existing = watches_[id].lock()) return existing;
+    auto created = std::make_shared<SongDetailsWatch>(*songs_, id);
+    watches_[id] = created;
+    return created;
+}
+
+std::size_t SongDetailsProvider::watchedCount() {
+    std::erase_if(watches_, [](const auto& entry) { return entry.second.expired(); });
+    return watches_.size();
+}
+
+}  // namespace orvanta

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/async/subscription.h"
+#include "core/repositories/song_repository.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace orvanta {
+
+// One watched song: the repository's stream of it, from the first holder until the last holder
+// lets go.
+class SongDetailsWatch : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(bool exists READ exists NOTIFY changed)
+
+public:
+    SongDetailsWatch(SongRepository& songs, QString id);
+
+    const QString& id() const { return id_; }
+    // Whether the first value (or an error) has come.
+    bool loaded() const { return loaded_; }
+    bool exists() const { return song_.has_value(); }
+    // The stored song, or none while none has the id.
+    const std::optional<Song>& song() const { return song_; }
+    // The text of the last error, empty after a value.
+    const QString& errorText() const { return errorText_; }
+
+signals:
+    void changed();
+
+private:
+    QString id_;
+    std::optional<Song> song_;
+    QString errorText_;
+    bool loaded_ = false;
+    Subscription subscription_;
+};
+
+// The family of watched songs by id. A screen holds the watch it was given; holders of one id
+// share one watch, and its stream ends when the last of them lets go.
+class SongDetailsProvider {
+public:
+    explicit SongDetailsProvider(std::shared_ptr<SongRepository> songs) : songs_(std::move(songs)) {}
+
+    std::shared_ptr<SongDetailsWatch> watch(const QString& id);
+    // How many ids are watched now.
+    std::size_t watchedCount();
+
+private:
+    std::shared_ptr<SongRepository> songs_;
+    std::map<QString, std::weak_ptr<SongDetailsWatch>> watches_;
+};
+
+}  // namespace orvanta
