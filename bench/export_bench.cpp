@@ -7,8 +7,10 @@
 #include "core/decoding/full_resolution_linked_audio_clip_loader.h"
 #include "core/export/process_ffmpeg_audio_export_client.h"
 #include "core/audio/wave_file_encoder.h"
+#include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
+#include "load_average.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,11 +23,14 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using namespace orvanta;
@@ -38,7 +43,12 @@ constexpr int kSongsPerHour = 12;
 class MapSongLoader : public SongExportSourceLoader {
 public:
     std::map<QString, Song> songs;
+    std::chrono::milliseconds delay{0};  // per song, on the loop, as a database read takes
     QCoro::Task<Song> loadSong(QString id) override {
+        if (delay.count() > 0) {
+            auto waiting = QCoro::sleepFor(delay);  // awaited apart: gcc 12 mishandles co_await temporaries
+            co_await std::move(waiting);
+        }
         auto it = songs.find(id);
         if (it == songs.end()) throw StateError("Song not found: " + id);
         co_return Song(it->second);  // a copy: gcc 12 moves from a member named in co_return
@@ -136,15 +146,123 @@ std::shared_ptr<ExportEngine> makeEngine(const std::shared_ptr<MapSongLoader>& s
                                             .temporaryRoot = tempRoot});
 }
 
-// Records when the transcoder reports its WAV written.
+// Records when the transcoder reports its WAV written and ffmpeg started.
 class StageSink : public LogSink {
 public:
     QElapsedTimer* clock = nullptr;
     qint64 wavWrittenAt = -1;
+    qint64 ffmpegStartedAt = -1;
     void write(const LogRecord& record) override {
         if (record.message.startsWith("WAV written:")) wavWrittenAt = clock->elapsed();
+        if (record.message.startsWith("FFmpeg command:")) ffmpegStartedAt = clock->elapsed();
     }
 };
+
+// Children of this process whose name is ffmpeg.
+int ffmpegChildren() {
+    int count = 0;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const auto close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.contains("(ffmpeg)") && rest.value(1) == self.toLatin1()) ++count;
+    }
+    return count;
+}
+
+// A named coroutine, so the awaited cancel outlives the statement that starts it.
+QCoro::Task<void> awaitCancel(ExportRun run, QElapsedTimer* clock, qint64* doneAt, QEventLoop* loop) {
+    auto cancelling = run.cancel();
+    co_await std::move(cancelling);
+    *doneAt = clock->elapsed();
+    loop->quit();
+}
+
+struct StageTimes {
+    qint64 resolved = 0;
+    qint64 rendered = 0;
+    qint64 wavWritten = 0;
+    qint64 total = 0;
+};
+
+// The export again, cancelled halfway through each phase (the phases' times from the full run);
+// prints the time from cancel() to its completion and fails when anything is left behind.
+bool measureCancels(const std::shared_ptr<MapSongLoader>& songs, const std::shared_ptr<OneSetlistLoader>& setlists,
+                    const QString& dir, const QString& tempRoot, const StageTimes& full, StageSink& sink) {
+    struct Phase {
+        const char* name;
+        std::chrono::milliseconds songDelay;
+        std::function<bool(const std::map<double, qint64>&, qint64 now)> due;
+    };
+    const std::vector<Phase> phases{
+        {"resolving", std::chrono::milliseconds(20), [](const auto&, qint64 now) { return now >= 10; }},
+        {"decoding", {}, [&](const auto&, qint64 now) { return now >= full.resolved / 2; }},
+        {"rendering", {}, [&](const auto& marks, qint64 now) {
+             return marks.count(0.15) && now >= marks.at(0.15) + (full.rendered - full.resolved) / 2;
+         }},
+        {"wav_write", {}, [&](const auto& marks, qint64 now) {
+             return marks.size() >= 2 && now >= std::next(marks.begin())->second + (full.wavWritten - full.rendered) / 2;
+         }},
+        {"encoding", {}, [&](const auto&, qint64 now) {
+             return sink.ffmpegStartedAt >= 0 &&
+                    now >= sink.ffmpegStartedAt + std::min<qint64>(2000, (full.total - full.wavWritten) / 2);
+         }},
+    };
+    bool clean = true;
+    const QString out = QDir(dir).filePath("cancelled.mp3");
+    for (const auto& phase : phases) {
+        songs->delay = phase.songDelay;
+        auto engine = makeEngine(songs, setlists, tempRoot);
+        sink.wavWrittenAt = sink.ffmpegStartedAt = -1;
+        QElapsedTimer clock;
+        sink.clock = &clock;
+        std::map<double, qint64> marks;
+        bool ended = false;
+        clock.start();
+        ExportRun run = engine->exportToMp3(SetlistExportSource{"bench"}, {}, ExportMp3Layout::singleFile, out, {});
+        QEventLoop loop;
+        auto subscription = run.progress().subscribe([&](double p) { marks[p] = clock.elapsed(); },
+                                                     [&](std::exception_ptr) {
+                                                         ended = true;
+                                                         loop.quit();
+                                                     },
+                                                     [&] {
+                                                         ended = true;
+                                                         loop.quit();
+                                                     });
+        qint64 cancelledAt = -1;
+        qint64 doneAt = -1;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (cancelledAt >= 0 || ended || !phase.due(marks, clock.elapsed())) return;
+            cancelledAt = clock.elapsed();
+            spawnGuarded(awaitCancel(run, &clock, &doneAt, &loop));
+        });
+        poll.start(1);
+        if (!ended && doneAt < 0) loop.exec();
+        poll.stop();
+        songs->delay = {};
+        if (cancelledAt < 0) QFile::remove(out);  // finished before its cancel: a complete file
+        const bool leftovers = QFileInfo::exists(out) || ffmpegChildren() > 0 ||
+                               !QDir(tempRoot).entryList({"orvanta_export_*"}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+        if (leftovers) {
+            std::fprintf(stderr, "cancel while %s: something was left behind\n", phase.name);
+            clean = false;
+        }
+        if (cancelledAt < 0) {
+            // A short run may finish a phase before its midpoint is seen.
+            std::fprintf(stderr, "cancel while %s: the run ended before the cancel\n", phase.name);
+            continue;
+        }
+        metric((std::string("export_cancel_latency_") + phase.name).c_str(), static_cast<double>(doneAt - cancelledAt),
+               "ms");
+    }
+    return clean;
+}
 
 // The child: one export, its stage times, the UI loop's longest stall and the peak RSS.
 int runChild(const QString& dir, double minutes) {
@@ -200,6 +318,7 @@ int runChild(const QString& dir, double minutes) {
     }
     const qint64 resolved = marks.count(0.15) ? marks[0.15] : -1;
     const qint64 rendered = marks.size() >= 2 ? std::next(marks.begin())->second : -1;
+    printLoadAverage();
     metric("export_total", total / 1000.0, "s");
     metric("export_resolve", resolved / 1000.0, "s");
     metric("export_render", (rendered - resolved) / 1000.0, "s");
@@ -213,7 +332,10 @@ int runChild(const QString& dir, double minutes) {
     const bool leftovers = !QDir(tempRoot).entryList({"orvanta_export_*"}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
     metric("export_temporary_leftovers", leftovers ? 1 : 0, "folders");
     if (leftovers || QFileInfo(out).size() <= 0) return 1;
-    return 0;
+    const bool cleanCancels =
+        measureCancels(songs, setlists, dir, tempRoot, {resolved, rendered, sink->wavWrittenAt, total}, *sink);
+    printLoadAverage();
+    return cleanCancels ? 0 : 1;
 }
 
 // The parent: fixtures, the bare ffmpeg encode of the same WAV, then the child.

@@ -15,17 +15,18 @@ namespace {
 
 constexpr long long kMaxSeconds = AudioFileDecoder::kMaxDuration.count();
 
-ExportAudioClip toClip(PcmAudio audio) {
-    audio = resampleTo(foldToStereo(std::move(audio)), AudioFileDecoder::kSampleRate);
+ExportAudioClip toClip(PcmAudio audio, const CancellationToken& cancellation = {}) {
+    audio = resampleTo(foldToStereo(std::move(audio)), AudioFileDecoder::kSampleRate, cancellation);
     const int channels = audio.channelCount;
     return ExportAudioClip(std::move(audio.samples), AudioFileDecoder::kSampleRate, channels);
 }
 
-SndfileReader::Result readFile(const QString& path, const QString& nameForErrors) {
+SndfileReader::Result readFile(const QString& path, const QString& nameForErrors,
+                               const CancellationToken& cancellation = {}) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(QStringLiteral("Could not read audio file \"%1\": %2").arg(nameForErrors, file.errorString()));
-    return SndfileReader::read(file, nameForErrors, kMaxSeconds);
+    return SndfileReader::read(file, nameForErrors, kMaxSeconds, cancellation);
 }
 
 QTemporaryDir makeWorkFolder(const QString& nameForErrors) {
@@ -39,14 +40,14 @@ QTemporaryDir makeWorkFolder(const QString& nameForErrors) {
 // ffmpeg decodes into a WAV file in a temporary folder (removed on every path), which
 // libsndfile then reads like any other file.
 ExportAudioClip decodeWithFfmpeg(const FfmpegAudioFileConverter& ffmpeg, const QString& inputPath,
-                                 const QString& nameForErrors) {
+                                 const QString& nameForErrors, const CancellationToken& cancellation = {}) {
     const QTemporaryDir folder = makeWorkFolder(nameForErrors);
     const QString wavPath = folder.filePath(QStringLiteral("decoded.wav"));
-    ffmpeg.convertToWav(inputPath, wavPath, nameForErrors);
-    SndfileReader::Result result = readFile(wavPath, nameForErrors);
+    ffmpeg.convertToWav(inputPath, wavPath, nameForErrors, cancellation);
+    SndfileReader::Result result = readFile(wavPath, nameForErrors, cancellation);
     if (!result.audio)
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": %2").arg(nameForErrors, result.error));
-    return toClip(std::move(*result.audio));
+    return toClip(std::move(*result.audio), cancellation);
 }
 
 [[noreturn]] void throwUnsupported(const QString& nameForErrors, const QString& reason) {
@@ -57,13 +58,14 @@ ExportAudioClip decodeWithFfmpeg(const FfmpegAudioFileConverter& ffmpeg, const Q
 
 AudioFileDecoder::AudioFileDecoder(QString ffmpegProgram) : ffmpegProgram_(std::move(ffmpegProgram)) {}
 
-ExportAudioClip AudioFileDecoder::decodeFile(const QString& path) const {
+ExportAudioClip AudioFileDecoder::decodeFile(const QString& path, const CancellationToken& cancellation) const {
+    cancellation.throwIfCancelled();
     if (!isRegularFile(path)) throw IoError(QStringLiteral("Audio file not found: %1").arg(path));
-    SndfileReader::Result result = readFile(path, path);
-    if (result.audio) return toClip(std::move(*result.audio));
+    SndfileReader::Result result = readFile(path, path, cancellation);
+    if (result.audio) return toClip(std::move(*result.audio), cancellation);
     const FfmpegAudioFileConverter ffmpeg(ffmpegProgram_);
     if (!ffmpeg.isAvailable()) throwUnsupported(path, result.error);
-    return decodeWithFfmpeg(ffmpeg, path, path);
+    return decodeWithFfmpeg(ffmpeg, path, path, cancellation);
 }
 
 ExportAudioClip AudioFileDecoder::decodeBytes(const QByteArray& bytes, const QString& nameForErrors) const {

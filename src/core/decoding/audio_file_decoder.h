@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/cancellation_token.h"
 #include "core/domain/export_audio_clip.h"
 
 #include <QByteArray>
@@ -29,7 +30,9 @@ public:
     // search path when it is not an absolute path; empty disables that fallback.
     explicit AudioFileDecoder(QString ffmpegProgram = QStringLiteral("ffmpeg"));
 
-    ExportAudioClip decodeFile(const QString& path) const;
+    // A cancelled token stops the read, the resampling or ffmpeg within a block's work
+    // (milliseconds) with CancelledError.
+    ExportAudioClip decodeFile(const QString& path, const CancellationToken& cancellation = {}) const;
     ExportAudioClip decodeBytes(const QByteArray& bytes, const QString& nameForErrors) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/errors/orvanta_error.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,7 +25,7 @@ QString FfmpegAudioFileConverter::resolvedProgram() const {
 bool FfmpegAudioFileConverter::isAvailable() const { return !resolvedProgram().isEmpty(); }
 
 void FfmpegAudioFileConverter::convertToWav(const QString& inputPath, const QString& outputWavPath,
-                                            const QString& nameForErrors) const {
+                                            const QString& nameForErrors, const CancellationToken& cancellation) const {
     const QString program = resolvedProgram();
     if (program.isEmpty())
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": ffmpeg is not available.").arg(nameForErrors));
@@ -45,12 +46,18 @@ void FfmpegAudioFileConverter::convertToWav(const QString& inputPath, const QStr
     if (!process.waitForStarted())
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": ffmpeg could not be started.")
                               .arg(nameForErrors));
-    const auto timeoutMs = static_cast<int>(std::chrono::milliseconds(kTimeout).count());
-    if (!process.waitForFinished(timeoutMs)) {
+    // Waits in short slices, so a cancel is seen quickly; the child never outlives this call.
+    QElapsedTimer running;
+    running.start();
+    while (!process.waitForFinished(static_cast<int>(kCancelPoll.count()))) {
+        const bool cancelled = cancellation.isCancelled();
+        if (!cancelled && running.elapsed() < std::chrono::milliseconds(kTimeout).count()) continue;
         process.kill();
         process.waitForFinished();
+        if (cancelled) throw CancelledError();
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": ffmpeg timed out.").arg(nameForErrors));
     }
+    cancellation.throwIfCancelled();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": ffmpeg failed (exit code %2)%3")

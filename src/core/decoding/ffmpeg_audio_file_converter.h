@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/cancellation_token.h"
+
 #include <QString>
 
 #include <chrono>
@@ -20,8 +22,12 @@ public:
     bool isAvailable() const;
 
     // Blocking. Writes outputWavPath; throws FormatError naming nameForErrors when ffmpeg
-    // fails, cannot start or runs past the timeout.
-    void convertToWav(const QString& inputPath, const QString& outputWavPath, const QString& nameForErrors) const;
+    // fails, cannot start or runs past the timeout. A cancelled token kills ffmpeg within
+    // kCancelPoll and throws CancelledError once it is gone.
+    void convertToWav(const QString& inputPath, const QString& outputWavPath, const QString& nameForErrors,
+                      const CancellationToken& cancellation = {}) const;
+
+    static constexpr std::chrono::milliseconds kCancelPoll{20};
 
 private:
     QString resolvedProgram() const;

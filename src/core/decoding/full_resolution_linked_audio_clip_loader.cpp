@@ -2,6 +2,11 @@
 
 #include "core/files/run_on_worker.h"
 
+#include <algorithm>
+#include <chrono>
+#include <semaphore>
+#include <thread>
+
 namespace orvanta {
 namespace {
 
@@ -13,14 +18,42 @@ ExportAudioClip asStereo(const ExportAudioClip& clip) {
     return ExportAudioClip(std::move(stereo), clip.sampleRate(), 2);
 }
 
+// One decode per core at a time: more would only share the cores and hold more half-decoded
+// audio in memory at once.
+class DecodeSlot {
+public:
+    explicit DecodeSlot(const CancellationToken& cancellation) {
+        while (!freeCores().try_acquire_for(std::chrono::milliseconds(20))) cancellation.throwIfCancelled();
+    }
+    ~DecodeSlot() { freeCores().release(); }
+    DecodeSlot(const DecodeSlot&) = delete;
+    DecodeSlot& operator=(const DecodeSlot&) = delete;
+
+private:
+    static std::counting_semaphore<>& freeCores() {
+        static std::counting_semaphore<> semaphore(std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency()));
+        return semaphore;
+    }
+};
+
 }  // namespace
 
 FullResolutionLinkedAudioClipLoader::FullResolutionLinkedAudioClipLoader(AudioFileDecoder decoder)
     : decoder_(std::move(decoder)) {}
 
 QCoro::Task<ExportAudioClip> FullResolutionLinkedAudioClipLoader::loadClip(LinkedAudioFile file) {
-    auto decode = [decoder = decoder_, path = file.filePath] { return asStereo(decoder.decodeFile(path)); };
-    co_return co_await runOnWorker(std::move(decode));
+    auto loading = loadClip(std::move(file), CancellationToken());
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<ExportAudioClip> FullResolutionLinkedAudioClipLoader::loadClip(LinkedAudioFile file,
+                                                                           CancellationToken cancellation) {
+    auto decode = [decoder = decoder_, path = file.filePath, cancellation] {
+        const DecodeSlot slot(cancellation);
+        return asStereo(decoder.decodeFile(path, cancellation));
+    };
+    auto decoding = runOnWorker(std::move(decode));
+    co_return co_await std::move(decoding);
 }
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/cancellation_token.h"
 #include "core/domain/export_audio_clip.h"
 #include "core/domain/linked_audio_file.h"
 
@@ -13,6 +14,10 @@ class LinkedAudioClipLoader {
 public:
     virtual ~LinkedAudioClipLoader() = default;
     virtual QCoro::Task<ExportAudioClip> loadClip(LinkedAudioFile file) = 0;
+
+    // The same, ending with CancelledError soon after the token is cancelled. Loaders whose work
+    // is long override it; by default the token is looked at before and after the load.
+    virtual QCoro::Task<ExportAudioClip> loadClip(LinkedAudioFile file, CancellationToken cancellation);
 };
 
 }  // namespace orvanta

@@ -5,7 +5,9 @@
 #include <sndfile.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace orvanta {
@@ -17,6 +19,16 @@ struct SideWeights {
 };
 
 constexpr float kCentreWeight = 0.70710678f;
+
+// About 1.5 s of input per resampler call: a few milliseconds of work between cancel checks.
+constexpr std::size_t kResampleBlockFrames = 1 << 16;
+
+// The calling thread does the work: the export already decodes one file per core.
+constexpr unsigned kResamplerThreads = 1;
+
+struct SoxrDeleter {
+    void operator()(soxr* resampler) const { soxr_delete(resampler); }
+};
 
 SideWeights weightsForMappedChannel(int position) {
     switch (position) {
@@ -105,21 +117,48 @@ PcmAudio foldToStereo(PcmAudio audio) {
     return audio;
 }
 
-PcmAudio resampleTo(PcmAudio audio, int targetRate) {
+PcmAudio resampleTo(PcmAudio audio, int targetRate, const CancellationToken& cancellation) {
     if (audio.sampleRate == targetRate || audio.channelCount <= 0) return audio;
     if (audio.sampleRate <= 0) throw ArgumentError("sampleRate", "must be greater than zero", audio.sampleRate);
     const auto inFrames = static_cast<std::size_t>(audio.frameCount());
     const auto channels = static_cast<unsigned>(audio.channelCount);
     const double ratio = static_cast<double>(targetRate) / audio.sampleRate;
     const auto capacity = static_cast<std::size_t>(std::ceil(static_cast<double>(inFrames) * ratio)) + 16;
-    std::vector<float> out(capacity * channels);
-    std::size_t done = 0;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    const soxr_error_t error = soxr_oneshot(audio.sampleRate, targetRate, channels, audio.samples.data(), inFrames,
-                                            nullptr, out.data(), capacity, &done, &io, &quality, nullptr);
-    if (error) throw FormatError(QStringLiteral("Resampling failed: %1").arg(QString::fromUtf8(error)));
-    out.resize(done * channels);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(kResamplerThreads);
+    soxr_error_t error = nullptr;
+    const std::unique_ptr<soxr, SoxrDeleter> resampler(
+        soxr_create(audio.sampleRate, targetRate, channels, &error, &io, &quality, &runtime));
+    if (error || !resampler) throw FormatError(QStringLiteral("Resampling failed: %1").arg(QString::fromUtf8(error)));
+
+    std::vector<float> out(capacity * channels);
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    // The last block is passed with its length inverted, libsoxr's mark for the end of the input,
+    // exactly as its one-shot call does; then whatever is still buffered is drained.
+    for (bool last = false; !last;) {
+        cancellation.throwIfCancelled();
+        const std::size_t length = std::min(kResampleBlockFrames, inFrames - consumed);
+        last = consumed + length >= inFrames;
+        std::size_t used = 0;
+        std::size_t made = 0;
+        error = soxr_process(resampler.get(), audio.samples.data() + consumed * channels, last ? ~length : length,
+                             &used, out.data() + produced * channels, capacity - produced, &made);
+        if (error) throw FormatError(QStringLiteral("Resampling failed: %1").arg(QString::fromUtf8(error)));
+        consumed += used;
+        produced += made;
+        if (!last && used == 0 && made == 0) break;  // no room left: cannot happen with the capacity above
+    }
+    for (std::size_t made = 1; made > 0 && produced < capacity;) {
+        made = 0;
+        error = soxr_process(resampler.get(), nullptr, 0, nullptr, out.data() + produced * channels,
+                             capacity - produced, &made);
+        if (error) throw FormatError(QStringLiteral("Resampling failed: %1").arg(QString::fromUtf8(error)));
+        produced += made;
+    }
+    audio.samples = {};  // the input goes before the output is trimmed, so both are never copied
+    out.resize(produced * channels);
     audio.samples = std::move(out);
     audio.sampleRate = targetRate;
     return audio;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/cancellation_token.h"
+
 #include <vector>
 
 namespace orvanta {
@@ -22,7 +24,10 @@ struct PcmAudio {
 // its weights so the fold never clips. Mono and stereo are returned unchanged.
 PcmAudio foldToStereo(PcmAudio audio);
 
-// Resamples to targetRate with libsoxr (high quality); unchanged when the rate already matches.
-PcmAudio resampleTo(PcmAudio audio, int targetRate);
+// Resamples to targetRate with libsoxr (high quality);
+// unchanged when the rate already matches. Works through the input in blocks and stops
+// between them with CancelledError once the token is cancelled. The output does not depend
+// on the block size.
+PcmAudio resampleTo(PcmAudio audio, int targetRate, const CancellationToken& cancellation = {});
 
 }  // namespace orvanta

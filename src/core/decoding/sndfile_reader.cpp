@@ -46,7 +46,8 @@ struct SndfileCloser {
 
 }  // namespace
 
-SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& nameForErrors, long long maxSeconds) {
+SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& nameForErrors, long long maxSeconds,
+                                          const CancellationToken& cancellation) {
     SF_VIRTUAL_IO io{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file;
@@ -94,6 +95,7 @@ SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& name
     std::vector<float> block;
     long long frames = 0;
     for (;;) {
+        cancellation.throwIfCancelled();
         const std::size_t filled = audio.samples.size();
         const auto spareFrames = static_cast<sf_count_t>((audio.samples.capacity() - filled) / channels);
         sf_count_t got = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/cancellation_token.h"
 #include "core/decoding/pcm_audio.h"
 
 #include <QIODevice>
@@ -19,8 +20,10 @@ public:
     };
 
     // device: open for reading and seekable. maxSeconds bounds the decoded length:
-    // longer content throws a FormatError naming nameForErrors.
-    static Result read(QIODevice& device, const QString& nameForErrors, long long maxSeconds);
+    // longer content throws a FormatError naming nameForErrors. A cancelled token stops the
+    // read between blocks with CancelledError.
+    static Result read(QIODevice& device, const QString& nameForErrors, long long maxSeconds,
+                       const CancellationToken& cancellation = {});
 };
 
 }  // namespace orvanta

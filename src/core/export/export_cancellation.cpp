@@ -3,7 +3,8 @@
 namespace orvanta {
 
 void ExportCancellation::cancel() {
-    if (cancelled_.exchange(true, std::memory_order_acq_rel)) return;
+    if (source_.isCancelled()) return;
+    source_.cancel();
     auto callbacks = std::exchange(callbacks_, {});
     for (auto& [id, fn] : callbacks)
         if (fn) fn();

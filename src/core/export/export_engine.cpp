@@ -103,7 +103,7 @@ QStringList mergedWarnings(const std::vector<ResolvedExportProject>& projects) {
 }
 
 // Frees a large buffer on a worker, so the UI loop never pays for unmapping it.
-void releaseOffLoop(std::shared_ptr<const std::vector<float>> samples) {
+void releaseOffLoop(std::shared_ptr<const RenderedSamples> samples) {
     if (!samples || samples.use_count() > 1) return;
     auto release = QtConcurrent::run([s = std::move(samples)]() mutable { s.reset(); });
     Q_UNUSED(release);
@@ -133,7 +133,8 @@ QCoro::Task<void> runExport(std::shared_ptr<ExportRun::State> state, RunRequest 
     try {
         // Tasks are made in a statement of their own and then awaited: gcc 12 destroys the
         // temporaries of a co_await expression twice.
-        auto resolving = request.resolver->resolveProjects(request.source, request.options, request.layout);
+        auto resolving = request.resolver->resolveProjects(request.source, request.options, request.layout,
+                                                           cancellation->token());
         std::vector<ResolvedExportProject> projects = co_await std::move(resolving);
         throwIfCancelled(cancellation);
         // An empty WAV gives an unreadable MP3 with ffmpeg's exit code 0: never a success.
@@ -151,11 +152,12 @@ QCoro::Task<void> runExport(std::shared_ptr<ExportRun::State> state, RunRequest 
         for (int i = 0; i < n; ++i) {
             const double base = kResolvedProgress + i * share;
             const bool last = i == n - 1;
-            std::shared_ptr<const std::vector<float>> samples;
+            std::shared_ptr<const RenderedSamples> samples;
             {
                 // The render and transcode tasks live in this block only, so that `samples` holds the
                 // last reference to the mix when it ends and the mix is freed off the UI loop.
-                auto rendering = request.renderer->render(std::move(projects[static_cast<std::size_t>(i)]));
+                auto rendering =
+                    request.renderer->render(std::move(projects[static_cast<std::size_t>(i)]), cancellation->token());
                 RenderedAudioBuffer buffer = co_await std::move(rendering);
                 throwIfCancelled(cancellation);
                 emitProgress(base + share * kRenderShare);

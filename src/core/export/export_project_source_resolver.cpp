@@ -90,14 +90,15 @@ const QString ExportProjectSourceResolver::kManualWaitWarning =
 ExportProjectSourceResolver::ExportProjectSourceResolver(Collaborators collaborators) : c_(std::move(collaborators)) {}
 
 QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::resolveProjects(
-    ExportSource source, ExportContentOptions options, ExportMp3Layout layout) const {
+    ExportSource source, ExportContentOptions options, ExportMp3Layout layout, CancellationToken cancellation) const {
     // Every task is made in a statement of its own and then awaited: gcc 12 destroys the
     // temporaries of a co_await expression twice.
     if (const auto* song = std::get_if<SongExportSource>(&source)) {
-        auto task = resolveSong(*song, options);
+        auto task = resolveSong(*song, options, cancellation);
         co_return co_await std::move(task);
     }
-    auto task = resolveSetlist(std::get<SetlistExportSource>(source), options, layout == ExportMp3Layout::cutOnManual);
+    auto task = resolveSetlist(std::get<SetlistExportSource>(source), options, layout == ExportMp3Layout::cutOnManual,
+                               cancellation);
     co_return co_await std::move(task);
 }
 
@@ -119,21 +120,27 @@ QCoro::Task<std::optional<LinkedAudioFile>> ExportProjectSourceResolver::liveLin
     co_return repaired;
 }
 
+QCoro::Task<std::optional<LinkedAudioFile>> ExportProjectSourceResolver::exportedLinkedAudio(
+    const Song& song, bool attached, const ExportContentOptions& options) const {
+    if (!options.includeLinkedAudio || !attached) co_return std::nullopt;
+    auto repairing = liveLinkedAudio(song.linkedAudio);
+    co_return co_await std::move(repairing);
+}
+
 QCoro::Task<ResolvedExportProject> ExportProjectSourceResolver::placeSong(
-    const SongBeatmap& beatmap, std::optional<LinkedAudioFile> linkedAudio,
-    std::optional<microseconds> linkedAudioMaxDuration, microseconds linkedAudioOffset, microseconds clickOffset,
-    const ExportContentOptions& options, ResolvedExportProject project) const {
-    if (options.includeLinkedAudio) {
-        auto repairing = liveLinkedAudio(std::move(linkedAudio));
-        std::optional<LinkedAudioFile> file = co_await std::move(repairing);
-        auto placing = c_.linkedAudioAugmenter->augment(std::move(file), std::move(project), linkedAudioMaxDuration,
-                                                        linkedAudioOffset);
-        project = co_await std::move(placing);
-    }
+    const SongBeatmap& beatmap, const std::optional<LinkedAudioFile>& linkedAudio,
+    const LinkedAudioExportAugmenter::LoadedClips& clips, std::optional<microseconds> linkedAudioMaxDuration,
+    microseconds linkedAudioOffset, microseconds clickOffset, const ExportContentOptions& options,
+    ResolvedExportProject project, const CancellationToken& cancellation) const {
+    cancellation.throwIfCancelled();
+    if (linkedAudio)
+        project = LinkedAudioExportAugmenter::place(*linkedAudio, clips, std::move(project), linkedAudioMaxDuration,
+                                                    linkedAudioOffset);
     if (options.includeClickTrack) {
         auto placing = c_.clickAugmenter->augment(beatmap, options.clickSoundSet, std::move(project),
                                                   options.clickVolumePercent / 100.0, clickOffset);
         project = co_await std::move(placing);
+        cancellation.throwIfCancelled();
     }
     if (options.includeCues) {
         auto placing =
@@ -144,7 +151,7 @@ QCoro::Task<ResolvedExportProject> ExportProjectSourceResolver::placeSong(
 }
 
 QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::resolveSong(
-    SongExportSource source, ExportContentOptions options) const {
+    SongExportSource source, ExportContentOptions options, CancellationToken cancellation) const {
     auto loading = c_.songLoader->loadSong(source.songId);
     const Song song = co_await std::move(loading);
     validateSongBpm(song);
@@ -152,9 +159,16 @@ QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::res
     const SongBeatmap beatmap = builder_.build(exported);
     const microseconds duration = mapper_.calculateBeatmapDuration(beatmap);
 
+    auto repairing = exportedLinkedAudio(song, true, options);
+    const std::optional<LinkedAudioFile> linkedAudio = co_await std::move(repairing);
+    LinkedAudioExportAugmenter::LoadedClips clips;
+    if (linkedAudio) {
+        auto decoding = c_.linkedAudioAugmenter->loadClips({*linkedAudio}, cancellation);
+        clips = co_await std::move(decoding);
+    }
     ResolvedExportProject project{source, duration, kExportAudioFormat, {}, warningsForSong(song)};
-    auto placing = placeSong(beatmap, song.linkedAudio, std::nullopt, countInDurationFromBeatmap(beatmap),
-                             microseconds{0}, options, std::move(project));
+    auto placing = placeSong(beatmap, linkedAudio, clips, std::nullopt, countInDurationFromBeatmap(beatmap),
+                             microseconds{0}, options, std::move(project), cancellation);
     project = co_await std::move(placing);
 
     log().info(QStringLiteral("Beatmap: %1 bars, tempo map: [%2]").arg(beatmap.size()).arg(tempoMapText(beatmap)));
@@ -168,21 +182,40 @@ QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::res
 }
 
 QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::resolveSetlist(
-    SetlistExportSource source, ExportContentOptions options, bool split) const {
+    SetlistExportSource source, ExportContentOptions options, bool split, CancellationToken cancellation) const {
     auto loadingSetlist = c_.setlistLoader->loadSetlist(source.setlistId);
     const Setlist setlist = co_await std::move(loadingSetlist);
+
+    // First every played song and its backing file, so that the distinct files decode together.
+    struct PlayedItem {
+        const SetlistItem* item;
+        Song song;
+        std::optional<LinkedAudioFile> linkedAudio;
+    };
+    std::vector<PlayedItem> played;
+    std::vector<LinkedAudioFile> backingFiles;
+    for (const auto& item : setlist.items) {
+        if (!item.playbackEnabled) continue;
+        cancellation.throwIfCancelled();
+        auto loading = c_.songLoader->loadSong(item.songId);
+        Song song = co_await std::move(loading);
+        validateSongBpm(song);
+        auto repairing = exportedLinkedAudio(song, item.playAttachedAudio, options);
+        std::optional<LinkedAudioFile> linkedAudio = co_await std::move(repairing);
+        if (linkedAudio) backingFiles.push_back(*linkedAudio);
+        played.push_back({&item, std::move(song), std::move(linkedAudio)});
+    }
+    auto decoding = c_.linkedAudioAugmenter->loadClips(std::move(backingFiles), cancellation);
+    const LinkedAudioExportAugmenter::LoadedClips clips = co_await std::move(decoding);
+
     std::vector<ResolvedExportProject> parts;
     const ResolvedExportProject empty{source, microseconds{0}, kExportAudioFormat, {}, {}};
     ResolvedExportProject current = empty;
     if (!split) current.warnings = warningsForSetlist(setlist);
     microseconds position{0};  // where the current part's next transition begins
 
-    for (const auto& item : setlist.items) {
-        if (!item.playbackEnabled) continue;
-        auto loading = c_.songLoader->loadSong(item.songId);
-        const Song song = co_await std::move(loading);
-        validateSongBpm(song);
-
+    for (const auto& [itemOf, song, linkedAudio] : played) {
+        const SetlistItem& item = *itemOf;
         // Transition: count-in and pause steps take time; in the split layout a manual wait
         // closes the current part, and only count-in steps after the last wait count into the
         // song's count-in (those before it are silence in the part the wait closes).
@@ -209,8 +242,8 @@ QCoro::Task<std::vector<ResolvedExportProject>> ExportProjectSourceResolver::res
         const SongBeatmap beatmap = builder_.build(exported);
         const microseconds countIn = countInDurationFromBeatmap(beatmap);
         const microseconds songLength = mapper_.calculateBeatmapDuration(beatmap) - countIn;
-        auto placing = placeSong(beatmap, item.playAttachedAudio ? song.linkedAudio : std::nullopt, songLength,
-                                 songStart, songStart - countIn, options, std::move(current));
+        auto placing = placeSong(beatmap, linkedAudio, clips, songLength, songStart, songStart - countIn, options,
+                                 std::move(current), cancellation);
         current = co_await std::move(placing);
         position = songStart + songLength;
         current.duration = position;

@@ -39,23 +39,31 @@ public:
 
     explicit ExportProjectSourceResolver(Collaborators collaborators);
 
-    // The projects in file order. In the split layout the list may be empty.
+    // The projects in file order. In the split layout the list may be empty. The backing files
+    // of a setlist are decoded together before the songs are placed. A cancelled token ends the
+    // work between songs and inside every decode with CancelledError.
     QCoro::Task<std::vector<ResolvedExportProject>> resolveProjects(ExportSource source, ExportContentOptions options,
-                                                                    ExportMp3Layout layout) const;
+                                                                    ExportMp3Layout layout,
+                                                                    CancellationToken cancellation = {}) const;
 
 private:
-    QCoro::Task<std::vector<ResolvedExportProject>> resolveSong(SongExportSource source,
-                                                                ExportContentOptions options) const;
+    QCoro::Task<std::vector<ResolvedExportProject>> resolveSong(SongExportSource source, ExportContentOptions options,
+                                                                CancellationToken cancellation) const;
     QCoro::Task<std::vector<ResolvedExportProject>> resolveSetlist(SetlistExportSource source,
-                                                                   ExportContentOptions options, bool split) const;
-    // Places one song's backing audio, clicks and cues on project.
+                                                                   ExportContentOptions options, bool split,
+                                                                   CancellationToken cancellation) const;
+    // Places one song's backing audio (from clips, already loaded), clicks and cues on project.
     QCoro::Task<ResolvedExportProject> placeSong(const SongBeatmap& beatmap,
-                                                 std::optional<LinkedAudioFile> linkedAudio,
+                                                 const std::optional<LinkedAudioFile>& linkedAudio,
+                                                 const LinkedAudioExportAugmenter::LoadedClips& clips,
                                                  std::optional<std::chrono::microseconds> linkedAudioMaxDuration,
                                                  std::chrono::microseconds linkedAudioOffset,
                                                  std::chrono::microseconds clickOffset,
-                                                 const ExportContentOptions& options,
-                                                 ResolvedExportProject project) const;
+                                                 const ExportContentOptions& options, ResolvedExportProject project,
+                                                 const CancellationToken& cancellation) const;
+    // The backing file of a song as it is exported: absent unless it plays live, its path repaired.
+    QCoro::Task<std::optional<LinkedAudioFile>> exportedLinkedAudio(const Song& song, bool attached,
+                                                                    const ExportContentOptions& options) const;
     QCoro::Task<std::optional<LinkedAudioFile>> liveLinkedAudio(std::optional<LinkedAudioFile> file) const;
     std::chrono::microseconds barDurationForSongStart(const Song& song) const;
 

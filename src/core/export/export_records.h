@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -53,10 +54,34 @@ struct ResolvedExportProject {
     friend bool operator==(const ResolvedExportProject&, const ResolvedExportProject&) = default;
 };
 
+// Leaves new elements uninitialised, so a buffer that is filled block by block is written once
+// instead of being zeroed first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Interleaved samples of a rendered mix.
+using RenderedSamples = std::vector<float, UninitialisedAllocator<float>>;
+
 // The mix of one project: interleaved stereo float at 44,100 Hz. The samples are shared
 // and never changed after rendering, so the buffer is cheap to pass between threads.
 struct RenderedAudioBuffer {
-    std::shared_ptr<const std::vector<float>> samples = std::make_shared<const std::vector<float>>();
+    std::shared_ptr<const RenderedSamples> samples = std::make_shared<const RenderedSamples>();
     int sampleRate = 44100;
     int channelCount = 2;
     std::chrono::microseconds duration{0};

@@ -58,19 +58,63 @@ void validateClipFormats(const ResolvedExportProject& project) {
     }
 }
 
-void mixEvent(std::vector<float>& buffer, std::int64_t bufferFrames, const ExportAudioEvent& event) {
-    const std::int64_t start =
-        event.timelineOffset.count() < 0 ? 0 : OfflinePcmAudioRenderer::frameCountForDuration(event.timelineOffset);
-    if (start >= bufferFrames) return;
-    const auto clipFrames = static_cast<std::int64_t>(event.clip.frameCount());
-    const std::int64_t frames = std::min(clipFrames, bufferFrames - start);
-    const auto clip = event.clip.samples();
+// 128 KB of stereo float: a block stays in the cache while all its events are mixed into it.
+constexpr std::int64_t kBlockFrames = 16384;
+
+// An event's frames on the buffer: [start, end), the clip read from its first frame.
+struct PlacedEvent {
+    std::int64_t start;
+    std::int64_t end;
+    std::size_t index;  // position in the project's list: the order of the additions
+};
+
+std::vector<PlacedEvent> placeEvents(const std::vector<ExportAudioEvent>& events, std::int64_t bufferFrames) {
+    std::vector<PlacedEvent> placed;
+    placed.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& event = events[i];
+        const std::int64_t start =
+            event.timelineOffset.count() < 0 ? 0 : OfflinePcmAudioRenderer::frameCountForDuration(event.timelineOffset);
+        const std::int64_t end = std::min(start + static_cast<std::int64_t>(event.clip.frameCount()), bufferFrames);
+        if (start < end) placed.push_back({start, end, i});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    return placed;
+}
+
+// Adds the part of one event that falls into the block [from, to).
+void mixInto(float* block, std::int64_t from, std::int64_t to, const PlacedEvent& placed, const ExportAudioEvent& event) {
+    const std::int64_t first = std::max(from, placed.start);
+    const std::int64_t last = std::min(to, placed.end);
+    const float* clip = event.clip.samples().data() + (first - placed.start) * kChannels;
+    float* out = block + (first - from) * kChannels;
     const double gain = event.gain;
-    float* out = buffer.data() + start * kChannels;
-    for (std::int64_t i = 0; i < frames * kChannels; ++i) {
+    for (std::int64_t i = 0; i < (last - first) * kChannels; ++i) {
         // Clamped after every addition, so the order of events matters where the mix is at full scale.
         const double sum = static_cast<double>(out[i]) + gain * static_cast<double>(clip[i]);
         out[i] = static_cast<float>(std::clamp(sum, -1.0, 1.0));
+    }
+}
+
+// Every sample sees the events that cover it in the project's order, as if each event were
+// mixed over the whole buffer in turn; each block is written once, while it is in the cache.
+void mixBlocks(float* samples, std::int64_t frames, const std::vector<ExportAudioEvent>& events,
+               const CancellationToken& cancellation) {
+    const std::vector<PlacedEvent> placed = placeEvents(events, frames);
+    std::vector<PlacedEvent> active;  // events overlapping the block, by their index
+    std::size_t next = 0;
+    for (std::int64_t from = 0; from < frames; from += kBlockFrames) {
+        cancellation.throwIfCancelled();
+        const std::int64_t to = std::min(frames, from + kBlockFrames);
+        for (; next < placed.size() && placed[next].start < to; ++next) {
+            const auto at = std::upper_bound(active.begin(), active.end(), placed[next].index,
+                                             [](std::size_t index, const PlacedEvent& e) { return index < e.index; });
+            active.insert(at, placed[next]);
+        }
+        float* block = samples + from * kChannels;
+        std::fill(block, block + (to - from) * kChannels, 0.0f);
+        for (const auto& event : active) mixInto(block, from, to, event, events[event.index]);
+        std::erase_if(active, [to](const PlacedEvent& e) { return e.end <= to; });
     }
 }
 
@@ -85,29 +129,32 @@ void OfflinePcmAudioRenderer::checkMemoryFor(std::uint64_t bytes, const ExportSo
     if (bytes > available) throwOutOfMemory(bytes, available, source);
 }
 
-RenderedAudioBuffer OfflinePcmAudioRenderer::renderNow(const ResolvedExportProject& project) {
+RenderedAudioBuffer OfflinePcmAudioRenderer::renderNow(const ResolvedExportProject& project,
+                                                      const CancellationToken& cancellation) {
     validateClipFormats(project);
     const std::int64_t frames = std::max<std::int64_t>(0, frameCountForDuration(project.duration));
     const auto bytes = static_cast<std::uint64_t>(frames) * kChannels * sizeof(float);
     checkMemoryFor(bytes, project.source);
-    std::vector<float> samples;
+    RenderedSamples samples;
     try {
-        samples.assign(static_cast<std::size_t>(frames) * kChannels, 0.0f);
+        samples.resize(static_cast<std::size_t>(frames) * kChannels);  // left uninitialised: each block is zeroed as it is mixed
     } catch (const std::bad_alloc&) {
         throwOutOfMemory(bytes, availableMemoryBytes(), project.source);
     }
-    for (const auto& event : project.audioEvents) mixEvent(samples, frames, event);
+    mixBlocks(samples.data(), frames, project.audioEvents, cancellation);
 
     RenderedAudioBuffer buffer;
-    buffer.samples = std::make_shared<const std::vector<float>>(std::move(samples));
+    buffer.samples = std::make_shared<const RenderedSamples>(std::move(samples));
     buffer.sampleRate = kRate;
     buffer.channelCount = kChannels;
     buffer.duration = project.duration;
     return buffer;
 }
 
-QCoro::Task<RenderedAudioBuffer> OfflinePcmAudioRenderer::render(ResolvedExportProject project) const {
-    auto mixing = runOnExportWorker([project = std::move(project)] { return renderNow(project); });
+QCoro::Task<RenderedAudioBuffer> OfflinePcmAudioRenderer::render(ResolvedExportProject project,
+                                                                 CancellationToken cancellation) const {
+    auto mixing = runOnExportWorker(
+        [project = std::move(project), cancellation] { return renderNow(project, cancellation); });
     co_return co_await std::move(mixing);
 }
 

@@ -1,4 +1,6 @@
 #include "core/decoding/audio_file_decoder.h"
+#include "core/decoding/ffmpeg_audio_file_converter.h"
+#include "core/decoding/pcm_audio.h"
 
 #include "audio_fixtures.h"
 #include "core/errors/orvanta_error.h"
@@ -7,12 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <thread>
 
 namespace orvanta {
 namespace {
@@ -169,6 +173,39 @@ TEST(AudioFileDecoder, AacWithoutFfmpegFailsNamingTheFile) {
     } catch (const FormatError& error) {
         EXPECT_TRUE(error.text().contains("song.m4a"));
     }
+}
+
+// A cancelled token stops the read and the resampler, and takes down a running ffmpeg before the
+// call returns (no child is left behind, and nobody waits for ffmpeg's own end).
+TEST(AudioFileDecoder, CancelledTokenStopsReadResamplerAndFfmpeg) {
+    TempDir dir;
+    const QString wav = dir.filePath("take.wav");
+    writeSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, sineSamples(48000, 2, 48000));
+    CancellationSource cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(AudioFileDecoder().decodeFile(wav, cancelled.token()), CancelledError);
+    PcmAudio audio{sineSamples(48000, 2, 48000), 48000, 2, {}};
+    EXPECT_THROW(resampleTo(audio, 44100, cancelled.token()), CancelledError);
+    EXPECT_EQ(resampleTo(audio, 44100).frameCount(), 44100);
+
+    const QString script = dir.filePath("slow-ffmpeg");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CancellationSource source;
+    std::thread canceller([&] {
+        while (!QFile::exists(script + ".pid")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        source.cancel();
+    });
+    EXPECT_THROW(FfmpegAudioFileConverter(script).convertToWav(wav, dir.filePath("out.wav"), "take.wav", source.token()),
+                 CancelledError);
+    canceller.join();
+    QFile pidFile(script + ".pid");
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const QString procEntry = QStringLiteral("/proc/%1").arg(QString::fromLatin1(pidFile.readAll().trimmed()));
+    EXPECT_FALSE(QFileInfo::exists(procEntry)) << "ffmpeg is still running";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 using namespace orvanta;
 using namespace orvanta::testing;
@@ -57,7 +58,7 @@ Song song(const QString& id, int bpm, int beatsPerBar, int endBar, Subdivision s
     return s;
 }
 
-std::string digestOf(const std::vector<float>& samples) {
+std::string digestOf(std::span<const float> samples) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(samples.data()),
                                 static_cast<qsizetype>(samples.size() * sizeof(float))));

@@ -23,7 +23,7 @@ namespace {
 
 RenderedAudioBuffer stereoBuffer(std::size_t frames, float value = 0.25f) {
     RenderedAudioBuffer buffer;
-    buffer.samples = std::make_shared<const std::vector<float>>(frames * 2, value);
+    buffer.samples = std::make_shared<const RenderedSamples>(frames * 2, value);
     buffer.duration = std::chrono::microseconds(static_cast<long long>(frames) * 1'000'000 / 44100);
     return buffer;
 }
