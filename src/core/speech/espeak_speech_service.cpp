@@ -2,13 +2,15 @@
 
 #include "core/speech/espeak_synthesizer.h"
 
+#include "core/files/run_on_worker.h"
+
 #include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvanta {
 
+// espeak-ng runs off the UI loop through runOnWorker, whose hand-over the thread sanitizer sees;
+// the synthesizer's own lock keeps its calls one at a time.
 EspeakSpeechService::EspeakSpeechService(std::shared_ptr<SoLoudClient> client) : client_(std::move(client)) {
-    speechThread_.setMaxThreadCount(1);
     voiceEndedSubscription_ =
         client_->voiceEnded().subscribe([this](const SoLoudVoiceHandle& voice) { onVoiceEnded(voice); });
 }
@@ -16,11 +18,11 @@ EspeakSpeechService::EspeakSpeechService(std::shared_ptr<SoLoudClient> client) :
 EspeakSpeechService::~EspeakSpeechService() {
     voiceEndedSubscription_.cancel();
     finishCurrent();
-    speechThread_.waitForDone();
 }
 
 QCoro::Task<QVariant> EspeakSpeechService::getVoices() {
-    const QVariantList voices = co_await QtConcurrent::run(&speechThread_, [] { return EspeakSynthesizer::voices(); });
+    auto reading = runOnWorker([] { return EspeakSynthesizer::voices(); });
+    const QVariantList voices = co_await reading;
     co_return QVariant(voices);
 }
 
@@ -37,7 +39,8 @@ QCoro::Task<void> EspeakSpeechService::setVoice(QVariantMap voice) {
 
 QCoro::Task<void> EspeakSpeechService::awaitSpeakCompletion(bool wait) {
     // Loading the speech data here lets a missing installation surface before the first cue.
-    co_await QtConcurrent::run(&speechThread_, [] { EspeakSynthesizer::ensureReady(); });
+    auto loading = runOnWorker([] { EspeakSynthesizer::ensureReady(); });
+    co_await loading;
     awaitCompletion_ = wait;
 }
 
@@ -48,7 +51,7 @@ QCoro::Task<void> EspeakSpeechService::speak(QString text) {
     const auto identifier = voiceIdentifier_;
     // The future is a statement of its own: gcc 12 destroys temporaries of a co_await
     // expression twice when the expression holds a lambda with captures.
-    QFuture<ExportAudioClip> synthesis = QtConcurrent::run(&speechThread_, [text, language, identifier] {
+    auto synthesis = runOnWorker([text, language, identifier] {
         return EspeakSynthesizer::synthesize(text, language, identifier);
     });
     const ExportAudioClip clip = co_await synthesis;

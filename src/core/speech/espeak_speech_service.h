@@ -6,7 +6,6 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -40,7 +39,6 @@ private:
     void onVoiceEnded(SoLoudVoiceHandle voice);
 
     std::shared_ptr<SoLoudClient> client_;
-    QThreadPool speechThread_;
     QString language_ = QStringLiteral("en-US");
     std::optional<QString> voiceIdentifier_;
     bool awaitCompletion_ = false;
