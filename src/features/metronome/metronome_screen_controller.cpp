@@ -82,8 +82,11 @@ MetronomeScreenController::MetronomeScreenController(IAudioEngine& engine, Metro
       tapTempoReset_(tapTempoReset),
       saves_(saves) {}
 
-MetronomeScreenController::~MetronomeScreenController() {
+MetronomeScreenController::~MetronomeScreenController() { cancelPendingTapTempoReset(); }
+
+void MetronomeScreenController::cancelPendingTapTempoReset() {
     if (pendingTapReset_) pendingTapReset_->cancel();
+    pendingTapReset_.reset();
 }
 
 void MetronomeScreenController::publish(MetronomeScreenState next) {
@@ -93,10 +96,20 @@ void MetronomeScreenController::publish(MetronomeScreenState next) {
 }
 
 void MetronomeScreenController::save() {
+    // A save that waits for its turn takes the newest record when it starts, so a burst of changes
+    // (a slider drag) queues one save rather than one per change; the record stored last is always
+    // the last state.
+    pendingSave_->snapshot = state_;
+    if (pendingSave_->queued) return;
+    pendingSave_->queued = true;
     MetronomeSettingsRepository* repository = &settings_;
-    MetronomeScreenState snapshot = state_;
-    saves_.enqueue([repository, snapshot]() { return repository->save(snapshot); },
-                  [](std::exception_ptr error) { log.warning(QStringLiteral("Failed to persist metronome settings."), error); });
+    saves_.enqueue(
+        [repository, pending = pendingSave_]() {
+            pending->queued = false;
+            MetronomeScreenState snapshot = pending->snapshot;
+            return repository->save(std::move(snapshot));
+        },
+        [](std::exception_ptr error) { log.warning(QStringLiteral("Failed to persist metronome settings."), error); });
 }
 
 void MetronomeScreenController::publishAndSave(const MetronomeScreenState::Changes& changes) {
@@ -133,10 +146,7 @@ QCoro::Task<void> MetronomeScreenController::loadPersistedSettings() {
 }
 
 void MetronomeScreenController::clearTapTempoProgress(bool publishReset) {
-    if (pendingTapReset_) {
-        pendingTapReset_->cancel();
-        pendingTapReset_.reset();
-    }
+    cancelPendingTapTempoReset();
     tapTempoDetector_.reset();
     if (publishReset && state_.tapTempoTapCount != 0) publish(state_.copyWith({.tapTempoTapCount = 0}));
 }

@@ -49,7 +49,8 @@ private:
 
 // The practice metronome's settings: the only writer of its MetronomeScreenState after start-up.
 // Every change publishes a new record and saves the whole record through the save chain (in change
-// order, never waited for); volume and click kit also go to the audio engine at once when it runs.
+// order, never waited for; changes made while a save waits for its turn join that save); volume and
+// click kit also go to the audio engine at once when it runs.
 //
 // QML reads `state` and calls the invokable operations; the operations that can fail or wait
 // (beat unit, accent, click kit, presets) are reached through MetronomeScreenViewModel.
@@ -65,6 +66,7 @@ public:
                               MetronomeSaveChain& saves, QObject* parent = nullptr);
     // Cancels a pending tap-tempo reset.
     ~MetronomeScreenController() override;
+    void cancelPendingTapTempoReset();
 
     const MetronomeScreenState& state() const { return state_; }
     MetronomeScreenView view() const { return view_; }
@@ -129,6 +131,11 @@ private:
     MetronomeScreenView view_{state_};
     std::unique_ptr<TapTempoResetTask> pendingTapReset_;
     int clickSoundSetRequests_ = 0;
+    struct PendingSave {
+        MetronomeScreenState snapshot;
+        bool queued = false;  // a save is in the chain and has not started yet
+    };
+    std::shared_ptr<PendingSave> pendingSave_ = std::make_shared<PendingSave>();
 };
 
 }  // namespace orvanta

@@ -382,17 +382,21 @@ TEST(MetronomeScreenController, ALoadedAccentListIsFittedToItsBar) {
     EXPECT_TRUE(f.saved().empty());
 }
 
-TEST(MetronomeScreenController, SavesRunInChangeOrderAndAFailedOneDoesNotBlockTheRest) {
+TEST(MetronomeScreenController, SavesRunOneAtATimeEndOnTheLastStateAndSurviveAFailure) {
     Fixture f;
     f.settings.saveLatch.close();
     f.settings.failSaves = 1;
-    for (int bpm = 100; bpm < 110; ++bpm) f.controller.setBpm(bpm);
+    f.controller.setBpm(100);  // starts at once and fails
+    for (int bpm = 101; bpm < 110; ++bpm) f.controller.setBpm(bpm);  // wait together for their turn
     f.settings.saveLatch.open();
     f.drain();
-    ASSERT_EQ(f.settings.saveCalls, 10);
-    ASSERT_EQ(f.settings.saved.size(), 9u);
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(f.settings.saved[i].bpm, 101 + static_cast<int>(i));
+    EXPECT_EQ(f.settings.saveCalls, 2);
+    ASSERT_EQ(f.settings.saved.size(), 1u);
+    EXPECT_EQ(f.settings.saved.back().bpm, 109);
     EXPECT_EQ(f.logs.count(LogLevel::Warning, persistFailed), 1);
+    // A change after the chain ran dry saves again.
+    f.controller.setBpm(111);
+    EXPECT_EQ(f.saved().back().bpm, 111);
 }
 
 MetronomePreset storedPreset(QString id, QString name) {
