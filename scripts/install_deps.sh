@@ -15,6 +15,7 @@ packages=(
   libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   ffmpeg xvfb xauth
   pulseaudio pulseaudio-utils libpulse0
+  fonts-jetbrains-mono fonts-material-design-icons-iconfont
 )
 
 missing=()
@@ -30,4 +31,29 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Outfit face (OFL-1.1), one static file per weight, from its npm package; checked by hash.
+outfit_dir=assets/fonts/outfit
+outfit_version=0.4.3
+outfit_sha256=98579f90ee3f10db86acd26dbd29e18dec66695452cca5056d95425fc837a803
+cd "$(dirname "$0")/.."
+if [ ! -f "$outfit_dir/Outfit-Bold.ttf" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends npm
+  fi
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  (cd "$scratch" && npm pack --silent "@expo-google-fonts/outfit@$outfit_version" >/dev/null)
+  tarball="$scratch/expo-google-fonts-outfit-$outfit_version.tgz"
+  echo "$outfit_sha256  $tarball" | sha256sum --check --quiet
+  tar -xzf "$tarball" -C "$scratch"
+  mkdir -p "$outfit_dir"
+  for weight in 400Regular:Regular 500Medium:Medium 600SemiBold:SemiBold 700Bold:Bold; do
+    cp "$scratch/package/${weight%%:*}/Outfit_${weight%%:*}.ttf" "$outfit_dir/Outfit-${weight##*:}.ttf"
+  done
 fi

@@ -1,0 +1,95 @@
+#include "core/widgets/ov_shadow.h"
+
+#include "core/widgets/shadow_image_cache.h"
+
+#include <QMetaObject>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
+
+namespace orvanta {
+
+OVShadow::OVShadow(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+OVShadow::~OVShadow() = default;
+
+void OVShadow::setColor(const QColor& color) {
+    if (color_ == color) return;
+    color_ = color;
+    emit colorChanged();
+    update();
+}
+
+void OVShadow::setBlur(qreal blur) {
+    if (qFuzzyCompare(blur_, blur)) return;
+    blur_ = blur;
+    emit blurChanged();
+    update();
+}
+
+void OVShadow::setSpread(qreal spread) {
+    if (qFuzzyCompare(spread_, spread)) return;
+    spread_ = spread;
+    emit spreadChanged();
+    update();
+}
+
+void OVShadow::setRadius(qreal radius) {
+    if (qFuzzyCompare(radius_, radius)) return;
+    radius_ = radius;
+    emit radiusChanged();
+    update();
+}
+
+void OVShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+ShadowShape OVShadow::shapeFor(qreal dpr) const {
+    // Quarter pixels are as fine as a key needs to be; finer differences are not visible in a blur.
+    const auto quarter = [](double v) { return std::round(v * 4.0) / 4.0; };
+    return ShadowShape{static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)),
+                       quarter(radius_ * dpr), quarter(blur_ * dpr), quarter(spread_ * dpr)};
+}
+
+void OVShadow::setPaintedRect(const QRectF& rect) {
+    if (rect == paintedRect_) return;
+    paintedRect_ = rect;
+    // The node is updated on the render thread; the property lives on the item's thread.
+    QMetaObject::invokeMethod(this, [this] { emit paintedRectChanged(); }, Qt::QueuedConnection);
+}
+
+QSGNode* OVShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    auto image = color_.alpha() == 0 ? nullptr : ShadowImageCache::shared().tinted(shapeFor(dpr), color_);
+    if (!image || image->image.isNull()) {
+        delete node;
+        shown_.reset();
+        setPaintedRect({});
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        shown_.reset();
+    }
+    if (image != shown_) {
+        node->setTexture(window()->createTextureFromImage(image->image));
+        shown_ = image;
+    }
+    const QRectF rect(image->origin.x() / dpr, image->origin.y() / dpr, image->image.width() / dpr,
+                      image->image.height() / dpr);
+    node->setRect(rect);
+    setPaintedRect(rect);
+    return node;
+}
+
+}  // namespace orvanta
