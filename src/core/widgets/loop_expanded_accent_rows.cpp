@@ -79,6 +79,14 @@ std::vector<ExpandedAccentRow> LoopExpandedAccentRows::build(const Song& song) {
 
     const AccentLookup lookup(song);
     std::vector<ExpandedAccentRow> rows;
+    // An upper bound of the rows: every bar once, plus every loop's extra passes.
+    std::int64_t expected = std::max(song.endBar, 0);
+    for (const auto* loop : loops) {
+        expected += std::max<std::int64_t>(0, std::int64_t{loop->endBar} - loop->startBar + 1) *
+                    std::clamp<std::int64_t>(loop->repeatCount, 0, maxRows);
+        if (expected >= maxRows) break;
+    }
+    rows.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expected, maxRows)));
     const auto full = [&rows] { return rows.size() >= static_cast<std::size_t>(maxRows); };
     const auto add = [&](std::int64_t bar, std::optional<std::int64_t> pass, std::int64_t passes) {
         ExpandedAccentRow row;

@@ -78,7 +78,9 @@ QSGNode* OVShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     if (!node) {
         node = window()->createImageNode();
         node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
+        // Drawn at its own size: no filtering needed, and the software renderer keeps its fast
+        // unscaled blit (a smooth transform would resample every pixel on every frame).
+        node->setFiltering(QSGTexture::Nearest);
         shown_.reset();
     }
     if (image != shown_) {

@@ -1,0 +1,240 @@
+// The shared UI kit under load: expanded accent rows of a large song (full and half size, the ratio
+// shows whether the build grows linearly), the first and the cached render of a background glow, a
+// background frame at 1440 x 900 on the software renderer, and the beat indicator with the BPM
+// read-out driven at 320 BPM in 32nds.
+//
+//   orvanta_bench_kit [--rows N] [--patterns N] [--seconds S]
+//
+// Defaults: 10,000 rows, 2,000 patterns, 30 s of beats. Exits non-zero when a result is wrong.
+
+#include "core/widgets/kit_fonts.h"
+#include "core/widgets/loop_expanded_accent_rows.h"
+#include "core/widgets/shadow_image_cache.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orvanta_WidgetsPlugin)
+
+namespace orvanta {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// This thread's CPU time: pure computations are timed by it, so a loaded machine's preemption does
+// not count (frames are timed by the wall clock, beside the load average).
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(std::min<double>(values.size() - 1, p * (values.size() - 1) + 0.5))];
+}
+
+// A song that lists `rows` rows: one loop of 10 bars with 2 extra passes every 40 bars, patterns
+// spread over the bars, a third of them for one pass.
+Song largeSong(int rows, int patterns) {
+    Song song;
+    song.beatsPerBar = 4;
+    int listed = 0, bar = 1;
+    while (listed < rows) {
+        if (bar % 40 == 1 && listed + 30 <= rows) {
+            song.loops.push_back(SongLoop{.startBar = bar, .endBar = bar + 9, .repeatCount = 2});
+            listed += 30;
+            bar += 10;
+        } else {
+            ++listed;
+            ++bar;
+        }
+    }
+    song.endBar = bar - 1;
+    for (int i = 0; i < patterns; ++i) {
+        SongBarBeatPattern pattern;
+        pattern.barIndex = 1 + (i * 7919) % song.endBar;
+        pattern.accents = {AccentLevel::high, AccentLevel::low, AccentLevel::normal, AccentLevel::low};
+        if (i % 3 == 0) pattern.repeatPass = 1 + i % 3;
+        song.beatPatterns.push_back(pattern);
+    }
+    return song;
+}
+
+bool benchExpandedRows(int rows, int patterns) {
+    const auto median = [](const Song& song, std::size_t expected, bool& ok) {
+        std::vector<double> samples;
+        for (int run = 0; run < 7; ++run) {
+            const double start = threadCpuMs();
+            const auto built = LoopExpandedAccentRows::build(song);
+            samples.push_back(threadCpuMs() - start);
+            ok = ok && built.size() == expected;
+        }
+        return percentile(samples, 0.5);
+    };
+    bool ok = true;
+    const double full = median(largeSong(rows, patterns), static_cast<std::size_t>(rows), ok);
+    const double half = median(largeSong(rows / 2, patterns / 2), static_cast<std::size_t>(rows / 2), ok);
+    std::printf("metric kit_expanded_rows_full_median_cpu %.3f ms\n", full);
+    std::printf("metric kit_expanded_rows_half_median_cpu %.3f ms\n", half);
+    std::printf("metric kit_expanded_rows_ratio_full_over_half %.2f x\n", half > 0 ? full / half : 0.0);
+    if (!ok) std::fprintf(stderr, "expanded rows: wrong row count\n");
+    return ok;
+}
+
+bool benchOrbGlow() {
+    ShadowImageCache cache;
+    const ShadowShape orb{250, 250, 125, 150, 80};
+    const QColor colour = QColor::fromRgbF(0.608, 0.365, 1.0, 0.10);
+    const double start = threadCpuMs();
+    const auto first = cache.tinted(orb, colour);
+    const double firstMs = threadCpuMs() - start;
+    std::vector<double> cached;
+    for (int i = 0; i < 1000; ++i) {
+        const auto began = Clock::now();
+        const auto again = cache.tinted(orb, colour);
+        cached.push_back(msSince(began));
+        if (again != first) return false;
+    }
+    std::printf("metric kit_orb_glow_first_render_cpu %.3f ms\n", firstMs);
+    std::printf("metric kit_orb_glow_cached_p95 %.4f ms\n", percentile(cached, 0.95));
+    return first && !first->image.isNull();
+}
+
+struct FrameClock {
+    std::vector<double> renderMs;
+    std::vector<double> intervalMs;
+    Clock::time_point began, lastSwap;
+    bool swapped = false;
+};
+
+void watchFrames(QQuickWindow& window, FrameClock& frames) {
+    QObject::connect(&window, &QQuickWindow::beforeRendering, &window, [&frames] { frames.began = Clock::now(); },
+                     Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::afterRendering, &window,
+                     [&frames] { frames.renderMs.push_back(msSince(frames.began)); }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] {
+        const auto now = Clock::now();
+        if (frames.swapped) frames.intervalMs.push_back(std::chrono::duration<double, std::milli>(now - frames.lastSwap).count());
+        frames.lastSwap = now;
+        frames.swapped = true;
+    }, Qt::DirectConnection);
+}
+
+std::unique_ptr<QQuickWindow> showScene(QQmlEngine& engine, const QByteArray& qml, QSize size, QQuickItem*& root) {
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    root = qobject_cast<QQuickItem*>(component.create());
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(size);
+    root->setParentItem(window->contentItem());
+    root->setSize(size);
+    window->show();
+    return window;
+}
+
+void runFor(double ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool benchBackgroundFrames(QQmlEngine& engine, double seconds) {
+    QQuickItem* root = nullptr;
+    auto window = showScene(engine, "import QtQuick\nimport Orvanta.Widgets\nOVAnimatedBackground {}", {1440, 900}, root);
+    if (!window) return false;
+    FrameClock frames;
+    runFor(500);  // first frames blur the orbs once
+    watchFrames(*window, frames);
+    runFor(seconds * 1000);
+    std::printf("metric kit_background_frames %zu count\n", frames.renderMs.size());
+    std::printf("metric kit_background_frame_p95 %.3f ms\n", percentile(frames.renderMs, 0.95));
+    std::printf("metric kit_background_frame_max %.3f ms\n", percentile(frames.renderMs, 1.0));
+    delete root;
+    return frames.renderMs.size() > 5;
+}
+
+bool benchBeats(QQmlEngine& engine, double seconds) {
+    QQuickItem* root = nullptr;
+    auto window = showScene(engine, "import QtQuick\nimport Orvanta.Widgets\nColumn {\n"
+                                    "  property alias beats: beats\n  property alias bpm: bpm\n"
+                                    "  OVBeatIndicator { id: beats; width: 400; beatCount: 32 }\n"
+                                    "  OVBpmDisplay { id: bpm; bpm: 320 }\n}",
+                            {480, 400}, root);
+    if (!window) return false;
+    auto* beats = root->property("beats").value<QObject*>();
+    auto* bpm = root->property("bpm").value<QObject*>();
+    FrameClock frames;
+    runFor(300);
+    watchFrames(*window, frames);
+    std::vector<double> activationUs;
+    const auto beat = std::chrono::microseconds(23438);  // 60 s / 320 BPM / 8 (unit 32)
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    auto next = Clock::now();
+    int number = 0;
+    bool ok = true;
+    while (Clock::now() < end) {
+        while (Clock::now() < next) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const auto start = Clock::now();
+        ok = ok && QMetaObject::invokeMethod(beats, "activateBeat", Q_ARG(QVariant, number % 32 + 1),
+                                             Q_ARG(QVariant, number % 4 == 0 ? 0 : 1));
+        ok = ok && QMetaObject::invokeMethod(bpm, "pulse");
+        activationUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        ++number;
+        next += beat;
+    }
+    std::printf("metric kit_beat_activations %zu count\n", activationUs.size());
+    std::printf("metric kit_beat_activation_p95 %.1f us\n", percentile(activationUs, 0.95));
+    std::printf("metric kit_beat_activation_max %.1f us\n", percentile(activationUs, 1.0));
+    std::printf("metric kit_beat_frame_render_max %.3f ms\n", percentile(frames.renderMs, 1.0));
+    std::printf("metric kit_beat_frame_interval_max %.3f ms\n", percentile(frames.intervalMs, 1.0));
+    delete root;
+    return ok && !activationUs.empty();
+}
+
+}  // namespace
+}  // namespace orvanta
+
+int main(int argc, char** argv) {
+    int rows = 10000, patterns = 2000;
+    double seconds = 30;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rows")) rows = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--patterns")) patterns = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+    }
+    // The software renderer, as on machines without a GPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    orvanta::loadKitFonts();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) std::printf("metric load_average_1m %.2f load\n", load[0]);
+    bool ok = orvanta::benchExpandedRows(rows, patterns);
+    ok = orvanta::benchOrbGlow() && ok;
+    ok = orvanta::benchBackgroundFrames(engine, std::min(seconds, 5.0)) && ok;
+    ok = orvanta::benchBeats(engine, seconds) && ok;
+    return ok ? 0 : 1;
+}
