@@ -37,9 +37,15 @@ void DesktopExportFileService::copyReplacing(const QString& source, const QStrin
 }
 
 QCoro::Task<void> DesktopExportFileService::saveExportedFile(QString filePath, QString suggestedName) {
-    SaveFileRequest request{QStringLiteral("Save Export"), suggestedName, {QStringLiteral("mp3")}, QStringLiteral("mp3")};
+    auto saving = saveThroughDialog(dialogs_, QStringLiteral("Save Export"), std::move(filePath), std::move(suggestedName));
+    co_await std::move(saving);
+}
+
+QCoro::Task<void> DesktopExportFileService::saveThroughDialog(std::shared_ptr<FileDialogService> dialogs, QString title,
+                                                              QString filePath, QString suggestedName) {
+    SaveFileRequest request{title, suggestedName, {QStringLiteral("mp3")}, QStringLiteral("mp3")};
     // Tasks are made in a statement of their own and then awaited (gcc 12 and co_await temporaries).
-    auto asking = dialogs_->saveFile(std::move(request));
+    auto asking = dialogs->saveFile(std::move(request));
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!chosen || chosen->isEmpty()) co_return;
     const QString source = QFileInfo(filePath).canonicalFilePath();

@@ -28,6 +28,9 @@ public:
 
     // The copy itself, synchronously (runs on a worker). Throws IoError naming the file.
     static void copyReplacing(const QString& source, const QString& destination);
+    // Asks with a save dialog of that title and copies the file to the chosen place.
+    static QCoro::Task<void> saveThroughDialog(std::shared_ptr<FileDialogService> dialogs, QString title,
+                                               QString filePath, QString suggestedName);
 
 private:
     std::shared_ptr<FileDialogService> dialogs_;

@@ -1,0 +1,22 @@
+#include "app/audio_init.h"
+#include "app/qml_entries.h"
+#include "app/root_controller.h"
+#include "app/state/active_editor_item.h"
+#include "app/state/audio_mixer_controller.h"
+#include "app/state/external_audio_stop_counter.h"
+#include "app/state/live_view_context_notifier.h"
+
+namespace orvanta {
+
+// One line per QObject entry that QML reads; screens add theirs here.
+void exposeAppEntriesToQml() {
+    QmlEntries::expose(rootControllerProvider);
+    QmlEntries::expose(audioInitProvider);
+    QmlEntries::expose(audioMixerControllerProvider);
+    QmlEntries::expose(liveViewContextProvider);
+    QmlEntries::expose(activeEditorSongProvider);
+    QmlEntries::expose(activeEditorSetlistProvider);
+    QmlEntries::expose(externalAudioStopCounterProvider);
+}
+
+}  // namespace orvanta

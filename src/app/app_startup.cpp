@@ -1,0 +1,70 @@
+#include "app/app_startup.h"
+
+#include "app/app_logging.h"
+#include "app/app_qml.h"
+#include "app/orvanta_application.h"
+#include "app/qml_entries.h"
+#include "app/registry/registry.h"
+#include "app/root_controller.h"
+#include "app/shutdown_coordinator.h"
+#include "app/state/app_variant.h"
+#include "app/state/file_entries.h"
+#include "app/termination_signals.h"
+#include "core/logging/logger.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+
+namespace orvanta {
+
+namespace {
+
+const Logger log(QStringLiteral("DesktopMain"));
+
+QUrl defaultRootUrl() {
+    const QString shell = QStringLiteral(":/qt/qml/Orvanta/Shell/Main.qml");
+    if (QFile::exists(shell)) return QUrl(QStringLiteral("qrc") + shell);
+    return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/qml/FrameRoot.qml"));
+}
+
+QUrl rootUrlFromArguments(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--root"));
+    if (at < 0 || at + 1 >= arguments.size()) return {};
+    return QUrl::fromUserInput(arguments.at(at + 1));
+}
+
+}  // namespace
+
+int runOrvanta(int argc, char** argv, StartupOptions options) {
+    initializeAppLogging();
+    OrvantaApplication application(argc, argv);
+    application.setOrganizationName(QStringLiteral("Orvanta"));
+    application.setApplicationName(QStringLiteral("Orvanta"));
+
+    Registry registry(RegistryOverrides().set(appVariantProvider, AppVariant::desktop));
+    exposeAppEntriesToQml();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    installUiToolkitErrorHandler(engine);
+    registry.read(qmlEngineSlotProvider).engine = &engine;
+    App::attach(engine, registry);
+
+    TerminationSignals terminationSignals(
+        [&registry](int) { registry.read(shutdownCoordinatorProvider).requestShutdownAndExit(); });
+
+    registry.get(rootControllerProvider);
+
+    QUrl root = rootUrlFromArguments(QCoreApplication::arguments());
+    if (root.isEmpty()) root = options.rootUrl;
+    if (root.isEmpty()) root = defaultRootUrl();
+    engine.load(root);
+    if (engine.rootObjects().isEmpty()) {
+        log.severe(QStringLiteral("The root component could not be loaded: %1").arg(root.toString()));
+        return 1;
+    }
+    if (options.onRootLoaded) options.onRootLoaded(registry);
+    return application.exec();
+}
+
+}  // namespace orvanta

@@ -1,0 +1,16 @@
+#include "app/audio_init.h"
+
+#include "app/registry/registry.h"
+#include "app/state/audio_mixer_controller.h"
+
+namespace orvanta {
+
+// Each load reads its controller when its turn comes and catches its own failures.
+std::vector<AudioInit::Step> audioSettingsLoads(Registry& registry) {
+    Registry* r = &registry;
+    return {
+        [r] { return r->read(audioMixerControllerProvider).loadPersistedSettings(); },
+    };
+}
+
+}  // namespace orvanta
