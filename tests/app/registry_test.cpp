@@ -1,7 +1,11 @@
 #include "app/registry/registry.h"
 #include "app/state/app_variant.h"
+#include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
+#include "core/logging/logger.h"
+#include "support/temp_dir.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtConcurrent>
 #include <QStringList>
 
@@ -113,6 +117,23 @@ TEST_F(RegistryTest, CycleRaisesStateErrorNamingIt) {
         EXPECT_EQ(error.text(), "Registry entry cycle: countdownFamily(3) -> countdownFamily(3)");
     }
     EXPECT_EQ(registry.read(countdownFamily, 2), 2);
+}
+
+QCoro::Task<void> readCycle(Registry* registry) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    registry->get(cycleAProvider);
+}
+
+TEST_F(RegistryTest, CycleMetInABackgroundTaskIsSevereAndTheLoopGoesOn) {
+    CapturingLogSink logs;
+    Registry registry;
+    spawnGuarded(readCycle(&registry));
+    ASSERT_TRUE(testing::runLoopUntil([&] { return !logs.records().empty(); }));
+    const LogRecord record = logs.records().front();
+    EXPECT_EQ(record.level, LogLevel::Severe);
+    EXPECT_EQ(record.message, "Unhandled async error.");
+    EXPECT_EQ(record.error, "Registry entry cycle: cycleAProvider -> cycleBProvider -> cycleAProvider");
+    EXPECT_EQ(registry.read(leafProvider).name, "leaf");
 }
 
 TEST_F(RegistryTest, FamilyBuildsOneEntryPerKey) {
