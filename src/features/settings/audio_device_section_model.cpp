@@ -1,11 +1,19 @@
 #include "features/settings/audio_device_section_model.h"
 
 #include "core/async/async_guard.h"
+#include "core/errors/orvanta_error.h"
+#include "core/logging/logger.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 namespace orvanta {
+
+namespace {
+
+const Logger log("AudioDeviceSection");
+
+}  // namespace
 
 AudioDeviceSectionModel::AudioDeviceSectionModel(IAudioDeviceService& devices, std::function<void()> afterSelect,
                                                  QObject* parent)
@@ -51,10 +59,19 @@ QCoro::Task<void> AudioDeviceSectionModel::selectDevice(std::optional<QString> i
     QPointer<AudioDeviceSectionModel> self(this);
     // The engine needs its handler again even when the section is gone by the time the switch ends.
     const auto afterSelect = afterSelect_;
-    const auto inForce = co_await service_.selectDevice(std::move(id));
+    std::optional<QString> inForce;
+    QString failure;
+    try {
+        inForce = co_await service_.selectDevice(std::move(id));
+    } catch (const std::exception& error) {
+        // The switch left no output: the service now reports what is in force (none).
+        failure = orvanta::errorText(error);
+        log.warning(QStringLiteral("Failed to switch audio device."), error);
+    }
     if (afterSelect) afterSelect();
     if (!self) co_return;
-    selectedKey_ = keyOf(inForce);
+    selectedKey_ = failure.isEmpty() ? keyOf(inForce) : keyOf(service_.currentDeviceId());
+    errorText_ = failure;
     emit changed();
 }
 

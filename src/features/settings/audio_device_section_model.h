@@ -20,6 +20,8 @@ class AudioDeviceSectionModel final : public QObject {
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The last failed switch's text; empty after a switch that worked.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
 public:
     static inline const QString systemDefaultKey = QStringLiteral("system-default");
@@ -34,6 +36,7 @@ public:
     // The listed device the key names, else the first one (the system default); -1 when empty.
     int currentIndex() const;
     bool loading() const { return loading_; }
+    const QString& errorText() const { return errorText_; }
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void select(int index);
@@ -52,6 +55,7 @@ private:
     std::vector<AudioOutputDevice> devices_;
     QString selectedKey_;
     bool loading_ = true;
+    QString errorText_;
 };
 
 }  // namespace orvanta

@@ -39,7 +39,12 @@ public:
         auto copy = list;  // returning the member itself would move from it
         co_return copy;
     }
+    bool failSelect = false;
     QCoro::Task<std::optional<QString>> selectDevice(std::optional<QString> id) override {
+        if (failSelect) {
+            current.reset();
+            throw IoError("No audio output could be opened.");
+        }
         current = id;
         auto inForce = current;
         co_return inForce;
@@ -105,6 +110,14 @@ TEST(AudioDeviceSection, LoadsListsAndKeepsTheKeyTheServiceReturns) {
     awaitTask(section.selectDevice(std::nullopt));
     EXPECT_EQ(section.selectedKey(), "system-default");
     EXPECT_EQ(afterSelect, 2);
+
+    // A switch that leaves no output: its text shows, the key follows what the service reports.
+    awaitTask(section.selectDevice(QString("2")));
+    service.failSelect = true;
+    awaitTask(section.selectDevice(std::nullopt));
+    EXPECT_EQ(section.selectedKey(), "system-default");
+    EXPECT_EQ(section.errorText(), "No audio output could be opened.");
+    EXPECT_EQ(afterSelect, 4);
 }
 
 TEST(AudioDeviceSection, WorkEndingAfterTheSectionIsGoneChangesNothing) {
