@@ -70,6 +70,9 @@ public:
     // The output clock now (interpolated between output buffers). The click engine's run clock follows
     // it, so clicks and backing audio share one clock.
     virtual AudioClockTime audioClockNow() const = 0;
+    // The constant delay between a time on the output clock and the frame that plays it; zero for an
+    // engine that plays a sound as soon as it is asked to.
+    virtual std::chrono::microseconds outputLatency() const { return std::chrono::microseconds(0); }
 };
 
 // Loads one sound of a click kit as a clip, for the offline export. (Beside it, from

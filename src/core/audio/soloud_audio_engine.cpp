@@ -72,6 +72,10 @@ AudioClockTime SoLoudAudioEngine::audioClockNow() const {
     return client_->clockTime();
 }
 
+std::chrono::microseconds SoLoudAudioEngine::outputLatency() const {
+    return client_->outputLatency();
+}
+
 void SoLoudAudioEngine::applyVolumeAndLimiter() {
     client_->setGlobalVolume(masterVolume_);
     client_->setLimiter(AudioLimiterSettings{});

@@ -60,6 +60,7 @@ public:
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
 
     AudioClockTime audioClockNow() const override;
+    std::chrono::microseconds outputLatency() const override;
 
     // What the engine holds, for tests and diagnostics.
     ClickSoundSet currentClickSoundSet() const { return currentSet_; }

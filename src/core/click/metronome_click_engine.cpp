@@ -94,6 +94,7 @@ void MetronomeClickEngine::emitCurrentPulse(bool guardErrors) {
     }
     if (beatIndex_ > current_->beatsPerBar) {
         beatIndex_ = 1;
+        pulseIndex_ = 1;  // a bar always begins on its downbeat, whatever pulse the old beat had reached
         ++barIndex_;
         current_ = configForBar(barIndex_);
     }

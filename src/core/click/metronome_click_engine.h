@@ -58,7 +58,8 @@ public:
     // wait already scheduled, and the counting of the pulse just played, stay with the old settings. Bar
     // n of the run then plays element n - 1 of the new sequence (the last one repeating), or config
     // when there is none. If the new settings have fewer pulses or beats than the counters have reached,
-    // the next pulse begins the next beat or bar. May be called from inside the tick callback. Same
+    // the next pulse begins the next beat or bar
+    // (a new bar at its first pulse, so its downbeat sounds). May be called from inside the tick callback. Same
     // validation as start; StateError "Metronome click engine is not running." while idle.
     void retune(const MetronomeClickEngineConfig& config,
                 std::optional<std::vector<MetronomeClickEngineConfig>> configSequence = std::nullopt);

@@ -32,6 +32,9 @@ public:
                 std::optional<std::vector<MetronomeClickEngineConfig>> beatmapSequence = std::nullopt) override;
     std::optional<AudioClockTime> currentPulseTime() const override;
 
+    // Clicks left silent because their pulse came too late to land on its frame.
+    std::uint64_t skippedClickCount() const { return output_->skippedClicks(); }
+
 private:
     std::shared_ptr<IAudioEngine> audioEngine_;
     std::shared_ptr<AudioEngineRunClock> runClock_;

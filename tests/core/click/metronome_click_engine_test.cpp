@@ -380,6 +380,37 @@ TEST(ClickEngineRetune, CountersBeyondTheNewSettingsBeginTheNextBeatOrBar) {
     }
 }
 
+TEST(ClickEngineRetune, ABarBegunByAnOverflowingBeatStartsOnItsSoundedDownbeat) {
+    struct Case {
+        const char* name;
+        Config from;
+        std::optional<std::vector<Config>> fromSequence;
+        Config to;
+        std::optional<std::vector<Config>> toSequence;
+        std::size_t retuneAfter;  // ticks reported before the retune
+        MetronomeBeatTick next;   // the pulse after it
+    };
+    const Config fourFour = config(120, 4, 4, Subdivision::four, {H, N});
+    const Config twoFour = config(120, 2, 4, Subdivision::four, {H, N});
+    const Config threeFourByTwo = config(120, 3, 4, Subdivision::two, {H, N});
+    for (const auto& c : std::vector<Case>{
+             {"at (1,3,2) to 2/4", fourFour, std::nullopt, twoFour, std::nullopt, 10, {2, 1, 1, 4, H, 120, 2, 4}},
+             {"sequence at (1,3,2)", fourFour, std::vector<Config>{fourFour, fourFour}, twoFour,
+              std::vector<Config>{twoFour, threeFourByTwo}, 10, {2, 1, 1, 2, H, 120, 3, 4}},
+             {"at (1,3,3) to 2/4 by two", fourFour, std::nullopt, config(120, 2, 4, Subdivision::two, {H, N}),
+              std::nullopt, 11, {2, 1, 1, 2, H, 120, 2, 4}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.start(c.from, c.fromSequence);
+        rig.playUntil(c.retuneAfter);
+        rig.engine.retune(c.to, c.toSequence);
+        rig.playUntil(c.retuneAfter + 1);
+        EXPECT_EQ(rig.ticks.back(), c.next);
+        EXPECT_EQ(rig.sounds.back(), 'H');
+    }
+}
+
 TEST(ClickEngineRetune, SequenceIsIndexedByTheRunsBarAndBadInputChangesNothing) {
     Rig rig;
     rig.start(config(120, 1));

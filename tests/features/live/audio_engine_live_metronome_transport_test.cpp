@@ -207,6 +207,45 @@ TEST(AudioEngineLiveMetronomeTransport, RetuneChangesTheTempoFromTheNextPulseOnT
     EXPECT_EQ(f.ticks.back().bpm, 60);
 }
 
+TEST(AudioEngineLiveMetronomeTransport, PulsesTooLateForTheirFrameAreReportedButNotSounded) {
+    // The bound: output latency (20 ms here) plus one buffer (11,610 us) behind the output clock.
+    struct Case {
+        const char* what;
+        microseconds lateBy;
+        bool sounds;
+    };
+    for (const auto& c : std::vector<Case>{{"on time", microseconds(0), true},
+                                           {"at the bound", microseconds(31'610), true},
+                                           {"1 us beyond it", microseconds(31'611), false}}) {
+        SCOPED_TRACE(c.what);
+        TransportFixture f;
+        f.engine->latency = microseconds(20'000);
+        f.start(hypeAt80());
+        f.takeCalls();
+        f.firePulse(c.lateBy);
+        EXPECT_EQ(f.takeCalls(), c.sounds ? QStringList{"playClick normal @500000"} : QStringList{});
+        EXPECT_EQ(f.ticks.size(), 2u);
+        EXPECT_EQ(f.transport.skippedClickCount(), c.sounds ? 0u : 1u);
+    }
+}
+
+TEST(AudioEngineLiveMetronomeTransport, AStalledLoopCatchesUpSilentlyAndResumesOnTheGrid) {
+    TransportFixture f;
+    f.engine->latency = microseconds(20'000);
+    LiveMetronomeTransportConfig config = hypeAt80();
+    config.subdivision = Subdivision::two;  // pulses every 250 ms: a 1 s stall leaves four overdue
+    f.start(config);
+    f.takeCalls();
+    f.engine->clock += microseconds(1'000'000) + f.scheduler->nextDelay();
+    // The engine fires the overdue pulses at once; each is reported, none sounds.
+    while (f.scheduler->nextDelay() == microseconds(0) || f.ticks.size() == 1) ASSERT_TRUE(f.scheduler->fireNext());
+    EXPECT_EQ(f.ticks.size(), 6u);
+    EXPECT_EQ(f.transport.skippedClickCount(), 4u);
+    EXPECT_EQ(f.takeCalls(), QStringList{"playSubdivisionClick @1250000"});  // the pulse due now still sounds
+    f.firePulse();
+    EXPECT_EQ(f.takeCalls(), QStringList{"playClick normal @1500000"});
+}
+
 TEST(AudioEngineRunClock, FollowsTheOutputClockAndMapsElapsedTimeBack) {
     AudioClockTime now(10'000);
     AudioEngineRunClock clock([&] { return now; });

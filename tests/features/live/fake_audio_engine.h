@@ -4,6 +4,7 @@
 #include "core/audio/i_audio_engine.h"
 #include "core/errors/orvanta_error.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -27,7 +28,7 @@ public:
     }
     QCoro::Task<void> stop() override {
         calls.append("stop");
-        co_return;
+        co_await stopLatch;
     }
     QCoro::Task<void> loadClickSoundSet(ClickSoundSet set) override {
         calls.append("loadClickSoundSet " + enumName(set));
@@ -42,31 +43,55 @@ public:
         calls.append("playClick " + enumName(accent) + at_(at));
     }
     void playSubdivisionClick(std::optional<AudioClockTime> at) override { calls.append("playSubdivisionClick" + at_(at)); }
-    QCoro::Task<void> playCue(AudioCue, std::optional<AudioClockTime>) override { co_return; }
+    QCoro::Task<void> playCue(AudioCue cue, std::optional<AudioClockTime> at) override {
+        calls.append(QStringLiteral("playCue %1 %2").arg(enumName(cue.type)).arg(cue.volumePercent) + at_(at));
+        co_await cueLatch;
+        if (cueError) throw IoError(*cueError);
+    }
     QCoro::Task<void> speakCue(QString, std::optional<QString>) override { co_return; }
     QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override { co_return {}; }
-    QCoro::Task<void> preloadLinkedAudio(QString) override { co_return; }
+    QCoro::Task<void> preloadLinkedAudio(QString path) override {
+        calls.append("preload " + path);
+        co_await preloadLatch;
+        if (failingPaths.contains(path)) throw IoError("Cannot decode " + path);
+    }
     QCoro::Task<void> playLinkedAudio(QString, std::chrono::microseconds, double, std::optional<AudioClockTime>) override {
         co_return;
     }
-    QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(QString, std::chrono::microseconds, double) override {
-        co_return {};
+    QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(QString path, std::chrono::microseconds offset,
+                                                                      double volume) override {
+        calls.append(QStringLiteral("prepare %1 +%2ms %3").arg(path).arg(offset.count() / 1000).arg(volume));
+        co_await prepareLatch;
+        if (failingPaths.contains(path)) throw IoError("Cannot decode " + path);
+        co_return PreparedLinkedAudioHandle{"linked-audio::" + path};
     }
-    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle, std::optional<AudioClockTime>) override {
+    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) override {
+        calls.append("playPrepared " + handle.id + at_(at));
         co_return;
     }
-    QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle) override { co_return; }
+    QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override {
+        calls.append("release " + handle.id);
+        co_return;
+    }
     AudioClockTime audioClockNow() const override { return clock; }
+    std::chrono::microseconds outputLatency() const override { return latency; }
 
     QStringList calls;
     AudioClockTime clock{0};
+    std::chrono::microseconds latency{0};
     bool initialized = false;
     bool initializeStarts = true;  // false: initialize completes but leaves the engine down
     std::optional<QString> initializeError;
     std::optional<QString> loadError;
     std::optional<QString> clickError;
+    std::optional<QString> cueError;
+    QSet<QString> failingPaths;  // preload and prepare fail for these
     ManualLatch initializeLatch;
     ManualLatch loadLatch;
+    ManualLatch stopLatch;
+    ManualLatch cueLatch;
+    ManualLatch preloadLatch;
+    ManualLatch prepareLatch;
 
 private:
     static QString at_(std::optional<AudioClockTime> at) {
