@@ -100,3 +100,170 @@ TEST(LiveSetlistPlayback, WithoutTransitionsPlaysTheSongsBackToBack) {
         "state msg 'Setlist complete'",
     }));
 }
+
+TEST(LiveSetlistPlayback, PlayAfterAStopBeginsAtTheStoppedSongsFirstStep) {
+    AbSetlist s;
+    LiveFixture& f = s.f;
+    f.play();
+    f.play();
+    f.pulses(1);
+    f.run(3000ms);
+    f.pulses(2);  // song B plays
+    f.play();     // stop
+    EXPECT_FALSE(f.controller->state().isPlaying);
+    f.take();
+    f.play();
+    EXPECT_EQ(f.stateLines().value(0), "state +playing +transitioning song 'Item b' 2/2 msg 'Pause: 00:03'");
+}
+
+TEST(LiveSetlistPlayback, AfterTheEndPlayStartsTheLastSongAgainWithItsSteps) {
+    AbSetlist s;
+    LiveFixture& f = s.f;
+    f.play();
+    f.play();
+    f.pulses(1);
+    f.run(3000ms);
+    f.pulses(3);
+    EXPECT_EQ(f.controller->state().transitionMessage, "Setlist complete");
+    f.take();
+    f.play();
+    EXPECT_EQ(f.controller->state().transitionMessage, "Pause: 00:03");
+    EXPECT_EQ(f.controller->state().currentSongIndex, 2);
+}
+
+TEST(LiveSetlistPlayback, TwoQuickPressesAtAManualStepAdvanceOneSegment) {
+    LiveFixture f;
+    Song song = liveSong("b", 1);
+    song.linkedAudio = LinkedAudioFile{.filePath = "/b.wav"};
+    f.songs->put(song);
+    f.setlists->setlists["set"] = Setlist{.id = "set", .items = {item("b", {step(Type::manual)})}};
+    f.create(SetlistViewContext{f.setlists->setlists["set"]});
+    f.play();                          // the manual step
+    f.engine->prepareLatch.close();    // the song takes a moment to prepare
+    f.controller->togglePlayback();    // continues
+    f.controller->togglePlayback();    // ignored: the next segment is still starting
+    f.engine->prepareLatch.open();
+    f.settle();
+    EXPECT_TRUE(f.controller->state().isPlaying);
+    EXPECT_EQ(f.controller->state().currentSongIndex, 1);
+    EXPECT_TRUE(f.transport->isRunning());
+    EXPECT_EQ(f.take().filter("prepare").size(), 1);
+}
+
+TEST(LiveSetlistPlayback, SongSelectionWhileStoppedStaysWithinThePlayableSongs) {
+    LiveFixture f;
+    for (const auto* id : {"a", "b", "c"}) f.songs->put(liveSong(id, 1));
+    f.songs->songs["c"].startBpm = 88;
+    f.songs->put(f.songs->songs["c"]);
+    f.setlists->setlists["set"] = Setlist{.id = "set", .items = {item("a"), item("b"), item("c")}};
+    f.create(SetlistViewContext{f.setlists->setlists["set"]});
+    f.controller->jumpToNextSetlistSong();  // no plan before the first start: nothing
+    EXPECT_EQ(f.controller->state().currentSongIndex, std::nullopt);
+    f.play();
+    f.play();  // stop during song 1
+    f.controller->jumpToPreviousSetlistSong();  // from song 1: nothing
+    EXPECT_EQ(f.controller->state().currentSongIndex, std::nullopt);
+    QList<int> shown;
+    for (int press = 0; press < 3; ++press) {
+        f.controller->jumpToNextSetlistSong();
+        shown << f.controller->state().currentSongIndex.value_or(0);
+    }
+    EXPECT_EQ(shown, (QList<int>{2, 3, 3}));
+    EXPECT_EQ(f.controller->state().bpm, 88);
+    EXPECT_EQ(f.controller->state().currentSongTitle, "Item c");
+    f.controller->jumpToPreviousSetlistSong();
+    EXPECT_EQ(f.controller->state().currentSongIndex, 2);
+    f.play();
+    EXPECT_EQ(f.controller->state().currentSongTitle, "Item b");
+}
+
+TEST(LiveSetlistPlayback, SetlistsWithoutPlayableSongsOrWithBadStepsEndStopped) {
+    struct Case {
+        const char* what;
+        std::vector<SetlistItem> items;
+        std::optional<QString> message;
+        QString log;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"empty", {}, "No playable songs in setlist", ""},
+             {"all disabled", {item("a", {}, false), item("a", {}, false)}, "No playable songs in setlist", ""},
+             {"audio step without cue", {item("a", {step(Type::audio)})}, std::nullopt,
+              "SEVERE Failed to start live playback."},
+             {"missing song", {item("gone")}, std::nullopt, "SEVERE Failed to start live playback."}}) {
+        SCOPED_TRACE(c.what);
+        LiveFixture f;
+        f.songs->put(liveSong("a", 1));
+        f.setlists->setlists["set"] = Setlist{.id = "set", .items = c.items};
+        f.create(SetlistViewContext{f.setlists->setlists["set"]});
+        f.play();
+        const LiveScreenState& state = f.controller->state();
+        EXPECT_FALSE(state.isPlaying || state.isStarting || state.isTransitioning);
+        EXPECT_EQ(state.transitionMessage, c.message);
+        if (!c.log.isEmpty()) {
+            EXPECT_TRUE(f.logLines().contains(c.log));
+        }
+        EXPECT_FALSE(f.transport->isRunning());
+    }
+}
+
+TEST(LiveSetlistPlayback, PausesCountDownEachSecondAndCuesGoOnWhenTheyFail) {
+    EXPECT_EQ(LiveScreenController::formatPauseCountdown(0), "Pause: 00:00");
+    EXPECT_EQ(LiveScreenController::formatPauseCountdown(61), "Pause: 01:01");
+    EXPECT_EQ(LiveScreenController::formatPauseCountdown(86'400), "Pause: 1440:00");
+    struct Case {
+        int seconds;
+        std::chrono::milliseconds endsAfter;
+        QStringList messages;
+    };
+    for (const auto& c : std::vector<Case>{{0, 1000ms, {"Pause: 00:00"}},
+                                           {2, 2000ms, {"Pause: 00:02", "Pause: 00:01"}},
+                                           {86'400, 86'400'000ms, {"Pause: 1440:00", "Pause: 1439:59"}}}) {
+        SCOPED_TRACE(c.seconds);
+        LiveFixture f;
+        f.songs->put(liveSong("a", 1));
+        f.engine->cueError = "No such voice";
+        f.setlists->setlists["set"] = Setlist{
+            .id = "set",
+            .items = {item("a", {step(Type::audio, 0, AudioCue{.type = AudioCueType::voice, .voiceText = "Go"}),
+                                 step(Type::pauseTimer, c.seconds)})}};
+        f.create(SetlistViewContext{f.setlists->setlists["set"]});
+        f.play();
+        EXPECT_TRUE(f.logLines().contains("WARNING Failed to play setlist transition audio cue."));
+        EXPECT_TRUE(f.controller->state().isPlaying);
+        EXPECT_EQ(f.controller->state().transitionMessage, c.messages[0]);
+        auto left = c.endsAfter;
+        if (c.messages.size() > 1) {
+            f.ui->advance(1000ms);
+            left -= 1000ms;
+            EXPECT_EQ(f.controller->state().transitionMessage, c.messages[1]);
+        }
+        f.ui->advance(left - 1ms);
+        f.settle();
+        EXPECT_FALSE(f.transport->isRunning());
+        f.ui->advance(1ms);
+        f.settle();
+        EXPECT_TRUE(f.transport->isRunning());  // the song after the pause
+    }
+}
+
+TEST(LiveSetlistPlayback, ACountInFollowedByAnotherStepStopsAtItsLandingBar) {
+    LiveFixture f;
+    Song a = liveSong("a", 1);
+    a.beatsPerBar = 2;
+    f.songs->put(a);
+    f.setlists->setlists["set"] =
+        Setlist{.id = "set", .items = {item("a", {step(Type::countInBars, 1), step(Type::manual)})}};
+    f.create(SetlistViewContext{f.setlists->setlists["set"]});
+    f.play();
+    f.pulses(2);  // "-1" beat 2, then the landing downbeat
+    EXPECT_FALSE(f.pulse());
+    expectTrace(f.stateLines(), (QStringList{
+        "state +starting +transitioning at 1[-1] 0.0 song 'Item a' 1/1 msg 'Count-in: 1 bar'",
+        "state +playing at 1[-1] 1.1 accent high",
+        "state -starting",
+        "state at 1[-1] 2.1 accent normal",
+        "state at 1[1] 1.1 accent high",
+        "state -playing -transitioning msg -",
+        "state +transitioning +waiting msg 'Press Play to continue'",
+    }));
+}
