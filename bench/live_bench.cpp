@@ -135,6 +135,8 @@ public:
     Stream<std::vector<Song>> watchAllSongs() override { return {}; }
     Stream<std::optional<Song>> watchSongById(QString) override { return {}; }
     QCoro::Task<void> saveSong(Song) override { co_return; }
+    QCoro::Task<void> updateSong(Song) override { co_return; }
+    QCoro::Task<void> renameSong(QString, QString) override { co_return; }
     QCoro::Task<void> deleteSong(QString) override { co_return; }
     QCoro::Task<void> regenerateBeatmap(QString) override { co_return; }
 

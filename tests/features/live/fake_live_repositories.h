@@ -49,6 +49,14 @@ public:
         put(song);
         co_return;
     }
+    QCoro::Task<void> updateSong(Song song) override {
+        put(song);
+        co_return;
+    }
+    QCoro::Task<void> renameSong(QString id, QString title) override {
+        songs[id].title = title;
+        co_return;
+    }
     QCoro::Task<void> deleteSong(QString id) override {
         songs.remove(id);
         beatmaps.remove(id);
