@@ -11,9 +11,12 @@
 #include "app/state/file_entries.h"
 #include "app/termination_signals.h"
 #include "core/logging/logger.h"
+#include "core/widgets/kit_fonts.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 
 namespace orvanta {
 
@@ -40,6 +43,11 @@ int runOrvanta(int argc, char** argv, StartupOptions options) {
     OrvantaApplication application(argc, argv);
     application.setOrganizationName(QStringLiteral("Orvanta"));
     application.setApplicationName(QStringLiteral("Orvanta"));
+    // One locale for every number and date the screens format, whatever the system's is.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The controls are the kit's own; the window and popups use the plain style under them.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    loadKitFonts();
 
     Registry registry(RegistryOverrides().set(appVariantProvider, AppVariant::desktop));
     exposeAppEntriesToQml();

@@ -83,6 +83,7 @@ QtObject {
     readonly property string trendingUp: "\ue8e5"
     readonly property string tune: "\ue429"
     readonly property string upload: "\uf09b"
+    readonly property string volumeOff: "\ue04f"
     readonly property string volumeUp: "\ue050"
     readonly property string warning: "\ue002"
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/app_variant.h"
+#include "app/state/app_variant.h"
 #include "features/shell/route_path.h"
 
 #include <QString>

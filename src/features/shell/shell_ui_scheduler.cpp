@@ -1,5 +1,8 @@
 #include "features/shell/shell_ui_scheduler.h"
 
+#include "app/app_qml.h"
+#include "app/registry/registry.h"
+#include "app/state/ui_scheduler_entry.h"
 #include "core/async/qt_ui_scheduler.h"
 
 #include <QQmlEngine>
@@ -16,6 +19,7 @@ UiScheduler& shellUiScheduler(QObject* qmlObject) {
     if (QQmlEngine* engine = qmlObject ? qmlEngine(qmlObject) : nullptr) {
         if (auto* scheduler = static_cast<UiScheduler*>(engine->property(schedulerProperty).value<void*>()))
             return *scheduler;
+        if (Registry* registry = App::registryFor(engine)) return registry->read(uiSchedulerProvider);
     }
     static QtUiScheduler qtScheduler;
     return qtScheduler;

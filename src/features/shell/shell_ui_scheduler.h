@@ -7,8 +7,9 @@ class QQmlEngine;
 
 namespace orvanta {
 
-// The UI scheduler the shell's QML objects run their timers on: the one handed to their QML
-// engine (tests hand a virtual one), else one on Qt's timers shared by the process.
+// The UI scheduler the shell's QML objects run their timers on: one handed to their QML engine
+// directly, else the registry's (virtual in the QML tests), else one on Qt's timers shared by the
+// process (an engine with neither, as the GL test has).
 UiScheduler& shellUiScheduler(QObject* qmlObject);
 // Hands the engine a scheduler; it must outlive the engine's objects.
 void setShellUiScheduler(QQmlEngine& engine, UiScheduler* scheduler);

@@ -4,7 +4,9 @@
 #include "support/app/test_app_registry.h"
 #include "support/qml/testing_fakes.h"
 
+#include <QLocale>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QtQuickTest>
 
 #include <map>
@@ -19,7 +21,12 @@ class QmlTestSetup final : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { exposeAppEntriesToQml(); }
+    // As the start-up does: one locale, the plain controls style under the kit's controls.
+    void applicationAvailable() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        exposeAppEntriesToQml();
+    }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,5 +1,7 @@
 #include "support/qml/testing_fakes.h"
 
+#include "app/registry/registry.h"
+#include "app/state/active_editor_item.h"
 #include "support/app/test_app_registry.h"
 
 #include <QHash>
@@ -53,6 +55,20 @@ int Fakes::now() const { return static_cast<int>(app_.scheduler->now().count());
 QList<int> Fakes::exitCodes() const { return QList<int>(app_.exitCodes->begin(), app_.exitCodes->end()); }
 
 void Fakes::advance(int milliseconds) { app_.scheduler->advance(std::chrono::milliseconds(milliseconds)); }
+
+void Fakes::setActiveEditorSong(const QString& id, const QString& title) {
+    Song song;
+    song.id = id;
+    song.title = title;
+    app_.registry().read(activeEditorSongProvider).set(song);
+}
+
+void Fakes::setActiveEditorSetlist(const QString& id, const QString& title) {
+    Setlist setlist;
+    setlist.id = id;
+    setlist.title = title;
+    app_.registry().read(activeEditorSetlistProvider).set(setlist);
+}
 
 QStringList Fakes::takeLoadWarnings() {
     for (auto it = attached().begin(); it != attached().end(); ++it) {

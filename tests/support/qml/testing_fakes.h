@@ -49,6 +49,9 @@ public:
 
     // Moves virtual UI time on, running what falls due.
     Q_INVOKABLE void advance(int milliseconds);
+    // Publishes a song / setlist with this id and title as the one open in its editor.
+    Q_INVOKABLE void setActiveEditorSong(const QString& id, const QString& title);
+    Q_INVOKABLE void setActiveEditorSetlist(const QString& id, const QString& title);
     // Warnings the QML engine reported before the first test function ran.
     Q_INVOKABLE QStringList takeLoadWarnings();
 

@@ -19,7 +19,7 @@ Rectangle {
         OVIcon {
             objectName: "audioFailureIcon"
             anchors.horizontalCenter: parent.horizontalCenter
-            icon: Icons.volumeOff
+            text: Icons.volumeOff
             size: 64
             color: Theme.error
         }
@@ -28,17 +28,16 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Audio Unavailable"
-            font.pixelSize: 20
-            font.weight: 600
+            textStyle: Theme.titleLarge
             color: Theme.text
         }
         OVText {
             objectName: "audioFailureMessage"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             text: "Orvanta could not start the audio engine.\nPlease restart the app."
-            font.pixelSize: 16
-            font.weight: 400
+            textStyle: Theme.bodyMedium
             color: Theme.secondaryText
         }
         OVText {
@@ -47,8 +46,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: page.errorText
-            font.pixelSize: 13
-            font.weight: 500
+            textStyle: Theme.bodySmall
             color: Theme.secondaryText
         }
     }

@@ -41,7 +41,7 @@ Item {
     OVIcon {
         x: 12 + (56 - size) / 2
         anchors.verticalCenter: parent.verticalCenter
-        icon: destination.icon
+        text: destination.icon
         size: 24
         color: destination.selected ? Theme.accent : Theme.mutedText
     }
@@ -51,8 +51,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
         text: destination.label
-        font.pixelSize: destination.selected ? 13 : 11
-        font.weight: 500
+        textStyle: destination.selected ? Theme.labelMedium : Theme.labelSmall
         color: destination.selected ? Theme.secondaryText : Theme.mutedText
     }
 

@@ -35,22 +35,20 @@ Column {
 
     OVText {
         text: "Orvanta"
-        font.pixelSize: 16
-        font.weight: 600
+        textStyle: Theme.titleMedium
         color: Theme.text
     }
     OVText {
         text: "Desktop"
-        font.pixelSize: 13
-        font.weight: 500
+        textStyle: Theme.labelMedium
         color: Theme.mutedText
     }
     Item { width: 1; height: 12 }
     OVButton {
         objectName: "railPlayButton"
-        text: "Play"
+        label: "Play"
         icon: Icons.play
         enabled: header.target !== null
-        onClicked: header.play()
+        pressAction: () => header.play()
     }
 }

@@ -16,7 +16,7 @@ DesktopSplitPage {
     listSelectedSignal: "setlistSelected"
     editorScreen: RouteScreens.setlistEditorScreen
     editorIdProperty: "setlistId"
-    placeholderIcon: Icons.queueMusicOutlined
+    placeholderIcon: Icons.queueMusic
     placeholderTitle: "Select a setlist to edit"
 
     onItemChosen: id => Navigation.go(Navigation.setlistPath(id))

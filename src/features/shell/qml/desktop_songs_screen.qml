@@ -16,7 +16,7 @@ DesktopSplitPage {
     listSelectedSignal: "songSelected"
     editorScreen: RouteScreens.songEditorScreen
     editorIdProperty: "songId"
-    placeholderIcon: Icons.musicNoteOutlined
+    placeholderIcon: Icons.musicNote
     placeholderTitle: "Select a song to edit"
 
     onItemChosen: id => Navigation.go(Navigation.songPath(id))

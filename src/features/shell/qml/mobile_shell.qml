@@ -28,7 +28,7 @@ Rectangle {
             objectName: "mobileNavBar"
             destinations: Navigation.destinations.map(d => ({ icon: Icons[d.icon], label: d.label }))
             currentIndex: Navigation.currentBranch
-            onSelected: index => Navigation.goBranch(index)
+            selectAction: index => Navigation.goBranch(index)
         }
     }
 }

@@ -13,15 +13,14 @@ Rectangle {
         OVText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Page not found"
-            font.pixelSize: 20
-            font.weight: 600
+            textStyle: Theme.titleLarge
             color: Theme.text
         }
         OVButton {
             objectName: "goToMetronomeButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Go to Metronome"
-            onClicked: Navigation.go("/metronome")
+            label: "Go to Metronome"
+            pressAction: () => Navigation.go("/metronome")
         }
     }
 }

@@ -18,7 +18,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: page.screenName + (page.detail.length > 0 ? "\n" + page.detail : "")
-        font.pixelSize: 16
+        textStyle: Theme.bodyMedium
         color: Theme.mutedText
     }
 }
