@@ -3,14 +3,22 @@
 // A recording click output stores the monotonic time and the kind of every call. The expected time of
 // pulse k is the time of pulse 0 plus the sum of the rounded intervals of pulses 0..k-1, computed here
 // from the configurations on their own. Per scenario it prints the median, p99 and max of |error|, the
-// last error (drift), also in samples at 44,100 Hz, and the CPU use of the threads other than the UI
-// thread (the timing thread). It fails only when a click is missing, extra or of the wrong kind.
+// last error (drift), also in samples at 44,100 Hz, the CPU use of the threads other than the UI
+// thread (the timing thread) and the heap allocations per pulse in steady state (every thread, from the
+// ninth pulse to the stop, the benchmark's own set-up excluded). It fails only when a click is missing,
+// extra or of the wrong kind.
+//
+// The steady and fastest scenarios run a second time with the timing thread at normal priority
+// ("_normal_priority"), so the gain of the raised priority is read within one run.
 //
 // Usage: orvanta_bench_click_timing [--seconds N]   (N shortens every scenario; fractions allowed)
 // With CLICK_TIMING_TRACE=1 in the environment, every pulse's error is printed to standard error.
 
 #include "click_scenarios.h"
+#include "load_average.h"
 #include "core/click/metronome_click_engine.h"
+#include "core/click/precision_metronome_scheduler.h"
+#include "core/click/timing_thread_priority.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,14 +26,36 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Heap allocations on any thread while counting is on (the steady part of a run).
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long long> allocationCount{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -34,6 +64,7 @@ using Clock = std::chrono::steady_clock;
 using Config = MetronomeClickEngineConfig;
 
 constexpr double kSamplesPerMs = 44.1;
+constexpr std::size_t kWarmUpPulses = 8;  // allocations are counted from the pulse after these
 
 struct Call {
     Clock::time_point at;
@@ -74,7 +105,8 @@ void printMs(const std::string& name, double ms) {
 }
 
 // Runs one scenario; false when the clicks are not exactly the expected ones.
-bool run(const bench::ClickScenario& scenario, double secondsCap) {
+bool run(const bench::ClickScenario& scenario, double secondsCap,
+         PrecisionMetronomeScheduler::TimingPriority priority = PrecisionMetronomeScheduler::TimingPriority::raised) {
     const double seconds = secondsCap > 0 ? std::min(secondsCap, scenario.seconds) : scenario.seconds;
     const auto expected = bench::expectedPulses(scenario.bars, scenario.repeatLast, std::llround(seconds * 1e6));
     std::string expectedKinds;
@@ -86,7 +118,7 @@ bool run(const bench::ClickScenario& scenario, double secondsCap) {
     }
 
     const auto output = std::make_shared<RecordingOutput>(expected.size() + 16);
-    MetronomeClickEngine engine(output);
+    MetronomeClickEngine engine(output, std::make_shared<PrecisionMetronomeScheduler>(priority));
     QEventLoop loop;
     std::size_t ticks = 0;
     std::optional<Clock::time_point> stallEnd;
@@ -96,9 +128,14 @@ bool run(const bench::ClickScenario& scenario, double secondsCap) {
     QObject::connect(&load, &QTimer::timeout, [] { busyFor(std::chrono::milliseconds(6)); });
     if (scenario.loadUiThread) load.start(16);
 
+    std::size_t countedPulses = 0;
+    allocationCount.store(0);
     const auto onTick = [&](const MetronomeBeatTick&) {
         ++ticks;
+        if (ticks == kWarmUpPulses) countingAllocations.store(true);
+        if (ticks > kWarmUpPulses) ++countedPulses;
         if (ticks == expected.size()) {
+            countingAllocations.store(false);
             engine.stop();
             QTimer::singleShot(50, &loop, &QEventLoop::quit);  // watch for a click after the stop
             return;
@@ -107,10 +144,12 @@ bool run(const bench::ClickScenario& scenario, double secondsCap) {
         if (scenario.loadUiThread && ticks == expected.size() / 2 && expected.size() >= 6) {
             const long long untilNext = expected[ticks].dueMicros - expected[ticks - 1].dueMicros;
             if (untilNext > 20'000) {
+                const bool counting = countingAllocations.exchange(false);  // the stall's timer is ours
                 QTimer::singleShot(std::chrono::milliseconds(untilNext / 1000 - 15), Qt::PreciseTimer, [&] {
                     busyFor(std::chrono::milliseconds(30));
                     stallEnd = Clock::now();
                 });
+                countingAllocations.store(counting);
             }
         }
     };
@@ -122,6 +161,7 @@ bool run(const bench::ClickScenario& scenario, double secondsCap) {
     if (scenario.bars.size() > 1) sequence = scenario.bars;
     engine.start(scenario.bars.front(), {.configSequence = sequence, .onTick = onTick});
     if (engine.isRunning()) loop.exec();
+    countingAllocations.store(false);
     load.stop();
     const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     const double otherThreadsCpu =
@@ -159,6 +199,10 @@ bool run(const bench::ClickScenario& scenario, double secondsCap) {
     printMs(n + "_last_error", lastError);
     if (afterStallError) printMs(n + "_second_pulse_after_stall_error", *afterStallError);
     std::printf("metric %s_timing_thread_cpu %.2f percent\n", n.c_str(), 100.0 * otherThreadsCpu / wallSeconds);
+    if (countedPulses > 0) {
+        std::printf("metric %s_heap_allocations_per_pulse %.2f count\n", n.c_str(),
+                    static_cast<double>(allocationCount.load()) / static_cast<double>(countedPulses));
+    }
     return true;
 }
 
@@ -170,8 +214,22 @@ int main(int argc, char** argv) {
     const auto cap = bench::parseSecondsCap(argc, argv);
     if (!cap) return 2;
     const double secondsCap = *cap;
+    printLoadAverage();
     const auto scenarios = bench::clickScenarios();
     bool allRight = true;
+    // What the timing thread is granted when it asks: 2 real-time, 1 a lower nice value, 0 refused.
+    TimingThreadPriority granted = TimingThreadPriority::normal;
+    std::thread([&granted] { granted = raiseCurrentThreadPriority(); }).join();
+    std::printf("metric timing_thread_priority_level %d level\n", granted == TimingThreadPriority::realtime ? 2
+                                                                 : granted == TimingThreadPriority::raised ? 1
+                                                                                                           : 0);
     for (const auto& scenario : scenarios) allRight = run(scenario, secondsCap) && allRight;
+    // The same pulses with the timing thread left at normal priority, for the ratio within this run.
+    for (auto scenario : scenarios) {
+        if (scenario.loadUiThread || scenario.bars.size() > 1) continue;
+        scenario.name += "_normal_priority";
+        allRight = run(scenario, secondsCap, PrecisionMetronomeScheduler::TimingPriority::normal) && allRight;
+    }
+    printLoadAverage();
     return allRight ? 0 : 1;
 }

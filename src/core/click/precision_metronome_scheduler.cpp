@@ -8,7 +8,8 @@
 #include <QFutureWatcher>
 #include <QTimerEvent>
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 namespace orvanta {
 
@@ -19,20 +20,8 @@ const Logger& schedulerLog() {
     return log;
 }
 
-// The default worker: the request's entry in the scheduler's timing thread.
-class TimingThreadWorker final : public PrecisionScheduleWorker {
-public:
-    TimingThreadWorker(std::weak_ptr<PrecisionTimingThread> thread, std::uint64_t taskId)
-        : thread_(std::move(thread)), taskId_(taskId) {}
-
-    void stop() override {
-        if (const auto thread = thread_.lock()) thread->remove(taskId_);
-    }
-
-private:
-    std::weak_ptr<PrecisionTimingThread> thread_;
-    std::uint64_t taskId_;
-};
+// Tasks kept for reuse; more may exist at once, and those beyond go when released.
+constexpr std::size_t kTaskPoolSize = 8;
 
 }  // namespace
 
@@ -40,6 +29,7 @@ private:
 // pending task until it is closed.
 class PrecisionMetronomeScheduler::Hub final : public QObject {
 public:
+    Hub() { pending_.reserve(16); }
     ~Hub() override;
 
     void add(const std::shared_ptr<Task>& task);
@@ -51,19 +41,27 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void deliver(std::uint64_t taskId);
+    void deliver(const std::shared_ptr<Task>& task);
 
-    std::unordered_map<std::uint64_t, std::shared_ptr<Task>> pending_;
-    std::unordered_map<int, std::uint64_t> fallbackTimers_;  // timer id -> task id
+    // A handful at a time: a flat list, searched from the end, needs no memory per task.
+    std::vector<std::shared_ptr<Task>> pending_;
 };
 
 // A pending callback; touched only on the UI thread, so its flags need no lock. The cancelled flag and
 // the closed state decide on this thread that the callback runs at most once.
 class PrecisionMetronomeScheduler::Task final : public MetronomeScheduledTask {
 public:
-    Task(std::uint64_t id, std::function<void()> callback, std::chrono::steady_clock::time_point deadline,
-         std::weak_ptr<Hub> hub)
-        : id_(id), callback_(std::move(callback)), deadline_(deadline), hub_(std::move(hub)) {}
+    explicit Task(std::weak_ptr<Hub> hub) : hub_(std::move(hub)) {}
+
+    // Makes a closed task, held by nothing but the scheduler's pool, a new pending one.
+    void reuse(std::uint64_t id, std::function<void()> callback, std::chrono::steady_clock::time_point deadline) {
+        id_ = id;
+        callback_ = std::move(callback);
+        deadline_ = deadline;
+        fallbackTimerId_ = 0;
+        cancelled_ = false;
+        closed_ = false;
+    }
 
     std::uint64_t id() const noexcept { return id_; }
     std::chrono::steady_clock::time_point deadline() const noexcept { return deadline_; }
@@ -74,9 +72,12 @@ public:
     void cancel() override {
         if (cancelled_) return;
         cancelled_ = true;
+        const std::uint64_t id = id_;
         const auto worker = std::move(worker_);
+        const auto timing = timing_.lock();
         close();
         if (worker) worker->stop();
+        if (timing) timing->remove(id);
     }
 
     // A worker that arrives for a cancelled task is stopped at once.
@@ -86,6 +87,11 @@ public:
         } else if (!closed_) {
             worker_ = std::move(worker);
         }
+    }
+
+    // The task waits as an entry of the scheduler's timing thread; cancel removes that entry.
+    void attach(const std::shared_ptr<PrecisionTimingThread>& timing) noexcept {
+        if (!closed_) timing_ = timing;
     }
 
     // Runs the callback unless the task is closed; errors are logged, never passed to the event loop.
@@ -100,6 +106,7 @@ public:
     void abandon() noexcept {
         closed_ = true;
         worker_.reset();
+        timing_.reset();
         callback_ = nullptr;
     }
 
@@ -107,24 +114,27 @@ private:
     void close() {
         closed_ = true;
         worker_.reset();
+        timing_.reset();
+        callback_ = nullptr;  // a cancelled callback's captures go now, not when the task is reused
         if (const auto hub = hub_.lock()) hub->forget(id_);
     }
 
-    const std::uint64_t id_;
+    std::uint64_t id_ = 0;
     std::function<void()> callback_;
-    const std::chrono::steady_clock::time_point deadline_;
-    std::weak_ptr<Hub> hub_;
+    std::chrono::steady_clock::time_point deadline_;
+    const std::weak_ptr<Hub> hub_;
     std::shared_ptr<PrecisionScheduleWorker> worker_;
+    std::weak_ptr<PrecisionTimingThread> timing_;
     int fallbackTimerId_ = 0;
     bool cancelled_ = false;
-    bool closed_ = false;
+    bool closed_ = true;
 };
 
 PrecisionMetronomeScheduler::Hub::~Hub() {
-    for (auto& [id, task] : pending_) task->abandon();
+    for (const auto& task : pending_) task->abandon();
 }
 
-void PrecisionMetronomeScheduler::Hub::add(const std::shared_ptr<Task>& task) { pending_.emplace(task->id(), task); }
+void PrecisionMetronomeScheduler::Hub::add(const std::shared_ptr<Task>& task) { pending_.push_back(task); }
 
 void PrecisionMetronomeScheduler::Hub::startFallbackTimer(const std::shared_ptr<Task>& task) {
     if (task->isClosed() || task->fallbackTimerId() != 0) return;
@@ -137,55 +147,55 @@ void PrecisionMetronomeScheduler::Hub::startFallbackTimer(const std::shared_ptr<
         return;
     }
     task->setFallbackTimerId(timerId);
-    fallbackTimers_.emplace(timerId, task->id());
 }
 
 void PrecisionMetronomeScheduler::Hub::forget(std::uint64_t taskId) {
-    const auto found = pending_.find(taskId);
-    if (found == pending_.end()) return;
-    const std::shared_ptr<Task> task = std::move(found->second);  // may hold the last reference
-    pending_.erase(found);
+    const auto found = std::find_if(pending_.rbegin(), pending_.rend(),
+                                    [taskId](const std::shared_ptr<Task>& task) { return task->id() == taskId; });
+    if (found == pending_.rend()) return;
+    const std::shared_ptr<Task> task = std::move(*found);  // may hold the last reference
+    *found = std::move(pending_.back());
+    pending_.pop_back();
     if (const int timerId = task->fallbackTimerId(); timerId != 0) {
         killTimer(timerId);
-        fallbackTimers_.erase(timerId);
         task->setFallbackTimerId(0);
     }
 }
 
 bool PrecisionMetronomeScheduler::Hub::event(QEvent* event) {
     if (const auto taskId = PrecisionPulsePort::taskIdOf(*event)) {
-        deliver(*taskId);
+        const auto found = std::find_if(pending_.rbegin(), pending_.rend(),
+                                        [id = *taskId](const std::shared_ptr<Task>& task) { return task->id() == id; });
+        if (found != pending_.rend()) deliver(*found);  // otherwise cancelled or already run: dropped
         return true;
     }
     return QObject::event(event);
 }
 
 void PrecisionMetronomeScheduler::Hub::timerEvent(QTimerEvent* event) {
-    const auto found = fallbackTimers_.find(event->timerId());
-    if (found == fallbackTimers_.end()) return;
-    deliver(found->second);
+    const auto found = std::find_if(pending_.begin(), pending_.end(), [id = event->timerId()](const std::shared_ptr<Task>& task) {
+        return task->fallbackTimerId() == id;
+    });
+    if (found != pending_.end()) deliver(*found);
 }
 
-void PrecisionMetronomeScheduler::Hub::deliver(std::uint64_t taskId) {
-    const auto found = pending_.find(taskId);
-    if (found == pending_.end()) return;  // cancelled or already run: the message is dropped
-    const std::shared_ptr<Task> task = found->second;
-    task->runOnce();
+void PrecisionMetronomeScheduler::Hub::deliver(const std::shared_ptr<Task>& task) {
+    const std::shared_ptr<Task> running = task;  // the list's entry goes when the task closes
+    running->runOnce();
 }
 
-PrecisionMetronomeScheduler::PrecisionMetronomeScheduler()
-    : timingThread_(std::make_shared<PrecisionTimingThread>()), hub_(std::make_shared<Hub>()) {
-    spawner_ = [thread = std::weak_ptr(timingThread_)](const PrecisionScheduleRequest& request) {
-        const auto timing = thread.lock();
-        if (!timing) throw StateError(QStringLiteral("The timing thread has stopped."));
-        timing->add(request.sendPort.taskId(), request.deadline, request.sendPort);
-        return QtFuture::makeReadyFuture<std::shared_ptr<PrecisionScheduleWorker>>(
-            std::make_shared<TimingThreadWorker>(thread, request.sendPort.taskId()));
-    };
+PrecisionMetronomeScheduler::PrecisionMetronomeScheduler() : PrecisionMetronomeScheduler(TimingPriority::raised) {}
+
+PrecisionMetronomeScheduler::PrecisionMetronomeScheduler(TimingPriority priority)
+    : timingThread_(std::make_shared<PrecisionTimingThread>(priority == TimingPriority::raised)),
+      hub_(std::make_shared<Hub>()) {
+    taskPool_.reserve(kTaskPoolSize);
 }
 
 PrecisionMetronomeScheduler::PrecisionMetronomeScheduler(WorkerSpawner spawner)
-    : spawner_(std::move(spawner)), hub_(std::make_shared<Hub>()) {}
+    : spawner_(std::move(spawner)), hub_(std::make_shared<Hub>()) {
+    taskPool_.reserve(kTaskPoolSize);
+}
 
 PrecisionMetronomeScheduler::~PrecisionMetronomeScheduler() {
     // Join the timing thread first: after that no event can be posted to the hub, and the hub's
@@ -194,13 +204,41 @@ PrecisionMetronomeScheduler::~PrecisionMetronomeScheduler() {
     hub_.reset();
 }
 
+std::shared_ptr<PrecisionMetronomeScheduler::Task> PrecisionMetronomeScheduler::takeTask(
+    std::function<void()> callback, std::chrono::steady_clock::time_point deadline) {
+    const std::uint64_t id = nextTaskId_++;
+    for (const auto& task : taskPool_) {
+        if (task.use_count() == 1) {  // closed, and no handle left anywhere (all on this thread)
+            task->reuse(id, std::move(callback), deadline);
+            return task;
+        }
+    }
+    auto task = std::make_shared<Task>(hub_);
+    task->reuse(id, std::move(callback), deadline);
+    if (taskPool_.size() < kTaskPoolSize) taskPool_.push_back(task);
+    return task;
+}
+
 std::shared_ptr<MetronomeScheduledTask> PrecisionMetronomeScheduler::schedule(std::function<void()> callback,
                                                                               std::chrono::microseconds delay) {
     const auto deadline = std::chrono::steady_clock::now() + std::max(delay, std::chrono::microseconds::zero());
-    const auto task = std::make_shared<Task>(nextTaskId_++, std::move(callback), deadline, hub_);
+    const auto task = takeTask(std::move(callback), deadline);
     hub_->add(task);
+    const PrecisionPulsePort port(hub_.get(), task->id());
 
-    const PrecisionScheduleRequest request{delay.count(), deadline, PrecisionPulsePort(hub_.get(), task->id())};
+    if (timingThread_) {
+        try {
+            timingThread_->add(task->id(), deadline, port);
+        } catch (...) {
+            handleSpawnFailure(task, QStringLiteral("Isolate spawn failed synchronously."), syncFailureLog_,
+                               std::current_exception());
+            return task;
+        }
+        task->attach(timingThread_);
+        return task;
+    }
+
+    const PrecisionScheduleRequest request{delay.count(), deadline, port};
     QFuture<std::shared_ptr<PrecisionScheduleWorker>> spawned;
     try {
         spawned = spawner_(request);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvanta {
 
@@ -35,8 +36,12 @@ public:
 //
 // By default every request goes to the scheduler's own persistent timing thread, which waits against
 // the request's absolute deadline (sleep, then yield, then spin) and posts one event back to the UI
-// thread, where the task's callback runs unless it was cancelled first. The worker spawner is the seam
-// for tests: it returns a future of the started worker, may throw at once or fail later. A task whose
+// thread, where the task's callback runs unless it was cancelled first. That thread asks for a higher
+// scheduling priority unless told otherwise (see PrecisionTimingThread). Tasks are reused once no one
+// holds them, and the default path hands requests straight to the timing thread, so a steady click
+// schedules without heap allocations (a callback too large for std::function's own storage aside).
+// The worker spawner is the seam for tests: it returns a future of the started worker, may throw at
+// once or fail later. A task whose
 // worker cannot be started still runs after its delay, through a precise event-loop timer, so a
 // spawner that keeps failing never turns a click into a burst; those SEVERE lines are rate-limited.
 //
@@ -48,7 +53,10 @@ public:
     using WorkerSpawner =
         std::function<QFuture<std::shared_ptr<PrecisionScheduleWorker>>(const PrecisionScheduleRequest&)>;
 
-    PrecisionMetronomeScheduler();
+    enum class TimingPriority { raised, normal };
+
+    PrecisionMetronomeScheduler();  // raised timing priority
+    explicit PrecisionMetronomeScheduler(TimingPriority priority);
     explicit PrecisionMetronomeScheduler(WorkerSpawner spawner);
     ~PrecisionMetronomeScheduler() override;
     PrecisionMetronomeScheduler(const PrecisionMetronomeScheduler&) = delete;
@@ -61,6 +69,7 @@ private:
     class Hub;
     class Task;
 
+    std::shared_ptr<Task> takeTask(std::function<void()> callback, std::chrono::steady_clock::time_point deadline);
     void handleSpawnResult(const std::shared_ptr<Task>& task,
                            const QFuture<std::shared_ptr<PrecisionScheduleWorker>>& spawned);
     void handleSpawnFailure(const std::shared_ptr<Task>& task, const QString& message,
@@ -69,6 +78,7 @@ private:
     std::shared_ptr<PrecisionTimingThread> timingThread_;
     WorkerSpawner spawner_;
     std::shared_ptr<Hub> hub_;
+    std::vector<std::shared_ptr<Task>> taskPool_;  // a task held by nothing else is free to reuse
     std::uint64_t nextTaskId_ = 1;
     LogRateLimiter syncFailureLog_;
     LogRateLimiter asyncFailureLog_;

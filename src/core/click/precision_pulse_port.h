@@ -17,7 +17,8 @@ public:
     PrecisionPulsePort(QObject* receiver, std::uint64_t taskId) : receiver_(receiver), taskId_(taskId) {}
 
     // The message, made ahead of time on the UI thread, so that at the deadline a worker only posts it
-    // (and the message's memory is handed over through the worker's own lock).
+    // (and the message's memory is handed over through the worker's own lock). Its memory comes from a
+    // fixed set of reused slots, not from the heap, while no more than 64 messages exist at once.
     std::unique_ptr<QEvent> makeMessage() const;
     // Posts a message made by makeMessage().
     void post(std::unique_ptr<QEvent> message) const;

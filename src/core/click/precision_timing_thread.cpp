@@ -1,5 +1,7 @@
 #include "core/click/precision_timing_thread.h"
 
+#include "core/click/timing_thread_priority.h"
+
 #include <algorithm>
 
 namespace orvanta {
@@ -8,10 +10,12 @@ namespace {
 constexpr auto kSleepAbove = std::chrono::microseconds(2000);
 constexpr auto kYieldAbove = std::chrono::microseconds(200);
 constexpr auto kWakeBefore = std::chrono::microseconds(1000);
+constexpr auto kRealtimeNap = std::chrono::microseconds(100);
+constexpr std::size_t kPooledEntries = 64;
 }  // namespace
 
-PrecisionTimingThread::PrecisionTimingThread() {
-    queue_.reserve(8);
+PrecisionTimingThread::PrecisionTimingThread(bool raisePriority) : raisePriority_(raisePriority) {
+    queue_.reserve(kPooledEntries);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -51,6 +55,7 @@ void PrecisionTimingThread::remove(std::uint64_t id) {
 }
 
 void PrecisionTimingThread::run() {
+    if (raisePriority_) realtime_ = raiseCurrentThreadPriority() == TimingThreadPriority::realtime;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (queue_.empty()) {
@@ -70,22 +75,30 @@ void PrecisionTimingThread::run() {
             // Whole milliseconds, truncated, so the sleep ends about 1 ms before the deadline.
             const auto sleep = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kWakeBefore);
             wake_.wait_for(lock, sleep);
-        } else if (remaining > kYieldAbove) {
-            lock.unlock();
-            std::this_thread::yield();
-            lock.lock();
         } else {
-            spinUntil(deadline, lock);
+            waitNear(deadline, lock);
         }
     }
 }
 
-void PrecisionTimingThread::spinUntil(Clock::time_point deadline, std::unique_lock<std::mutex>& lock) {
+void PrecisionTimingThread::waitNear(Clock::time_point deadline, std::unique_lock<std::mutex>& lock) {
     const std::uint64_t seen = changes_.load(std::memory_order_acquire);
     lock.unlock();
-    while (Clock::now() < deadline && changes_.load(std::memory_order_acquire) == seen) {
+    while (changes_.load(std::memory_order_acquire) == seen) {
+        const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (remaining <= std::chrono::microseconds::zero()) break;
+        if (remaining > kYieldAbove) giveUpProcessor(remaining);
     }
     lock.lock();
+}
+
+void PrecisionTimingThread::giveUpProcessor(std::chrono::microseconds remaining) const {
+    if (realtime_) {
+        // A nap never reaches into the last 200 us, which are spun.
+        std::this_thread::sleep_for(std::min(kRealtimeNap, remaining - kYieldAbove));
+    } else {
+        std::this_thread::yield();
+    }
 }
 
 }  // namespace orvanta

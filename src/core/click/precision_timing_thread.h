@@ -19,13 +19,19 @@ namespace orvanta {
 //   more than 2,000 us left: sleep until about 1 ms before it (woken early by add, remove or stop);
 //   more than 200 us left:   yield the processor once and look again;
 //   otherwise:                spin.
+// While yielding and spinning it watches a change counter, not the queue's lock, so the UI thread's
+// add and remove never wait for it. With a raised priority it first asks the system for real-time
+// scheduling or a lower nice value; under real-time scheduling a yield would hand the processor to no
+// one, so it naps 100 us instead.
+// Entries and their messages come from pools set aside at construction: a steady click adds and
+// removes without touching the heap.
 // add, remove and the destructor are called on the UI thread (add makes the entry's message there);
 // the destructor stops and joins the thread, and nothing is posted after it returns.
 class PrecisionTimingThread {
 public:
     using Clock = std::chrono::steady_clock;
 
-    PrecisionTimingThread();
+    explicit PrecisionTimingThread(bool raisePriority = true);
     ~PrecisionTimingThread();
     PrecisionTimingThread(const PrecisionTimingThread&) = delete;
     PrecisionTimingThread& operator=(const PrecisionTimingThread&) = delete;
@@ -43,14 +49,17 @@ private:
     };
 
     void run();
-    // Spins without the lock until the deadline or until the queue changes.
-    void spinUntil(Clock::time_point deadline, std::unique_lock<std::mutex>& lock);
+    // Yields, then spins, without the lock until the deadline or until the queue changes.
+    void waitNear(Clock::time_point deadline, std::unique_lock<std::mutex>& lock);
+    void giveUpProcessor(std::chrono::microseconds remaining) const;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Entry> queue_;  // earliest deadline first
     bool stopping_ = false;
     std::atomic<std::uint64_t> changes_{0};  // bumped on every add, remove and stop, read while spinning
+    const bool raisePriority_;
+    bool realtime_ = false;  // the timing thread's own
     std::thread thread_;
 };
 

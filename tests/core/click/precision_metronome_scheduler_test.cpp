@@ -121,6 +121,28 @@ TEST(PrecisionMetronomeScheduler, CancelAfterTheCallbackRanDoesNothing) {
     EXPECT_EQ(runs, 1);
 }
 
+// Tasks are reused: a later task must answer neither an old handle's cancel nor an old task's
+// message that was still queued when it was cancelled.
+TEST(PrecisionMetronomeScheduler, ReusedTaskIgnoresStaleHandlesAndStaleMessages) {
+    PrecisionMetronomeScheduler scheduler;
+    int staleRuns = 0;
+    const auto ranHandle = scheduler.schedule([&] { ++staleRuns; }, 0us);
+    ASSERT_TRUE(runLoopUntil([&] { return staleRuns == 1; }));
+    {
+        const auto queued = scheduler.schedule([&] { ++staleRuns; }, 1ms);
+        blockUiThread(20ms);  // its message waits in the queue
+        queued->cancel();
+    }
+
+    const auto scheduledAt = Clock::now();
+    std::vector<Clock::duration> laterRuns;
+    for (int i = 0; i < 3; ++i) scheduler.schedule([&] { laterRuns.push_back(Clock::now() - scheduledAt); }, 50ms);
+    ranHandle->cancel();
+    ASSERT_TRUE(runLoopUntil([&] { return laterRuns.size() == 3; }));
+    for (const auto after : laterRuns) EXPECT_GE(after, 50ms);
+    EXPECT_EQ(staleRuns, 1);
+}
+
 TEST(PrecisionMetronomeScheduler, TaskRunsWithoutTheCallerKeepingItsHandle) {
     PrecisionMetronomeScheduler scheduler;
     int runs = 0;
