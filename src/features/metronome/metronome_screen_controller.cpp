@@ -1,6 +1,6 @@
 #include "features/metronome/metronome_screen_controller.h"
 
-#include "features/metronome/metronome_save_chain.h"
+#include "core/async/save_chain.h"
 #include "core/audio/i_audio_engine.h"
 #include "core/domain/enum_names.h"
 #include "core/errors/orvanta_error.h"
@@ -72,7 +72,7 @@ std::unique_ptr<TapTempoResetTask> SystemTapTempoResetScheduler::schedule(std::c
 
 MetronomeScreenController::MetronomeScreenController(IAudioEngine& engine, MetronomeSettingsRepository& settings,
                                                      PresetRepository& presets, TapTempoDetector& tapTempoDetector,
-                                                     TapTempoResetScheduler& tapTempoReset, MetronomeSaveChain& saves,
+                                                     TapTempoResetScheduler& tapTempoReset, SaveChain& saves,
                                                      QObject* parent)
     : QObject(parent),
       engine_(engine),

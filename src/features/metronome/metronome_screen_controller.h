@@ -19,7 +19,7 @@ namespace orvanta {
 class IAudioEngine;
 class MetronomeSettingsRepository;
 class PresetRepository;
-class MetronomeSaveChain;
+class SaveChain;
 
 // A pending tap-tempo reset.
 class TapTempoResetTask {
@@ -63,7 +63,7 @@ public:
 
     MetronomeScreenController(IAudioEngine& engine, MetronomeSettingsRepository& settings, PresetRepository& presets,
                               TapTempoDetector& tapTempoDetector, TapTempoResetScheduler& tapTempoReset,
-                              MetronomeSaveChain& saves, QObject* parent = nullptr);
+                              SaveChain& saves, QObject* parent = nullptr);
     // Cancels a pending tap-tempo reset.
     ~MetronomeScreenController() override;
     void cancelPendingTapTempoReset();
@@ -125,7 +125,7 @@ private:
     PresetRepository& presets_;
     TapTempoDetector& tapTempoDetector_;
     TapTempoResetScheduler& tapTempoReset_;
-    MetronomeSaveChain& saves_;
+    SaveChain& saves_;
 
     MetronomeScreenState state_ = MetronomeScreenState::initial();
     MetronomeScreenView view_{state_};

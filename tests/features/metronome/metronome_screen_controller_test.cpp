@@ -1,6 +1,6 @@
 #include "features/metronome/metronome_screen_controller.h"
 
-#include "features/metronome/metronome_save_chain.h"
+#include "core/async/save_chain.h"
 #include "features/live/fake_audio_engine.h"
 #include "core/logging/logger.h"
 #include "features/metronome/metronome_controller_fakes.h"
@@ -37,7 +37,7 @@ struct Fixture {
     TapTempoDetector detector{clock};
     VirtualUiScheduler ui;
     SystemTapTempoResetScheduler tapReset{ui};
-    MetronomeSaveChain saves;
+    SaveChain saves;
     CapturingLogSink logs;
     MetronomeScreenController controller{engine, settings, presets, detector, tapReset, saves};
 

@@ -1,6 +1,6 @@
 #include "features/metronome/metronome_screen_controller.h"
 
-#include "features/metronome/metronome_save_chain.h"
+#include "core/async/save_chain.h"
 #include "features/live/fake_audio_engine.h"
 #include "core/logging/logger.h"
 #include "core/preferences/preferences_metronome_settings_repository.h"
@@ -45,7 +45,7 @@ TEST(MetronomeSettingsPersistence, QuickChangesOverASlowFlakyStoreLeaveTheLastSt
     TapTempoDetector detector;
     testing::VirtualUiScheduler ui;
     SystemTapTempoResetScheduler tapReset(ui);
-    MetronomeSaveChain saves;
+    SaveChain saves;
     CapturingLogSink logs;
     MetronomeScreenController controller(engine, settings, presets, detector, tapReset, saves);
 

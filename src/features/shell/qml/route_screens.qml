@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Orvanta.Shell
+import Orvanta.Metronome
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
 // pages that arrange them are the shell's own, in StackPage). Replace a placeholder
@@ -9,7 +10,10 @@ import Orvanta.Shell
 // tap by the signal named in `selectedSignal`, with the tapped item's id.
 QtObject {
     readonly property Component metronomeScreen: Component {
-        PlaceholderPage { screenName: "MetronomeScreen" }
+        MetronomeScreen {
+            mobile: Navigation.mobile
+            goLive: () => Navigation.go(Navigation.metronomeLivePath())
+        }
     }
     readonly property Component liveScreen: Component {
         PlaceholderPage { screenName: "LiveScreen" }
