@@ -55,7 +55,7 @@ Item {
 
         ColumnLayout {
             id: column
-            x: 24
+            x: Math.max(24, (list.width - width) / 2)
             y: 16
             width: Math.min(list.width - 48, 720)
             spacing: 16
