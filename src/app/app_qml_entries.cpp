@@ -5,6 +5,8 @@
 #include "app/state/audio_mixer_controller.h"
 #include "app/state/external_audio_stop_counter.h"
 #include "app/state/live_view_context_notifier.h"
+#include "features/metronome/metronome_preset_list_provider.h"
+#include "features/metronome/metronome_screen_controller_provider.h"
 
 namespace orvanta {
 
@@ -17,6 +19,8 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(activeEditorSongProvider);
     QmlEntries::expose(activeEditorSetlistProvider);
     QmlEntries::expose(externalAudioStopCounterProvider);
+    QmlEntries::expose(metronomeScreenControllerProvider);
+    QmlEntries::expose(metronomePresetListProvider);
 }
 
 }  // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "app/registry/registry.h"
 #include "app/state/audio_mixer_controller.h"
+#include "features/metronome/metronome_screen_controller_provider.h"
 
 namespace orvanta {
 
@@ -10,6 +11,7 @@ std::vector<AudioInit::Step> audioSettingsLoads(Registry& registry) {
     Registry* r = &registry;
     return {
         [r] { return r->read(audioMixerControllerProvider).loadPersistedSettings(); },
+        [r] { return r->read(metronomeScreenControllerProvider).loadPersistedSettings(); },
     };
 }
 

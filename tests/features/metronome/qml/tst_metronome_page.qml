@@ -186,7 +186,7 @@ OrvantaTestCase {
         compare(findChild(dialog, "delete-preset-question").text, "Delete \"Groove\"?")
         mouseClick(findChild(dialog, "delete-dialog-confirm"))
         tryVerify(() => findChild(page, "preset-tile-0") === null)
-        compare(controller.state.appliedPresetId, "")
+        tryVerify(() => controller.state.appliedPresetId === "")  // the list may update before the delete returns
     }
 
     function test_liveAccessBarOnlyOnMobile() {
