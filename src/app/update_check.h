@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/registry/provider.h"
+#include "core/updates/update_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -10,14 +11,6 @@
 #include <optional>
 
 namespace orvanta {
-
-// A newer release found by the update check.
-struct UpdateInfo {
-    QString version;
-    QString releaseNotes;
-    QString downloadUrl;  // the Windows download address
-    friend bool operator==(const UpdateInfo&, const UpdateInfo&) = default;
-};
 
 // One check against the release manifest for the running version.
 class UpdateCheck {
