@@ -64,6 +64,19 @@ Item {
             verify(findChild(h, mobile ? "mobileNavBar" : "desktopRail"))
         }
 
+        function test_metronomeLiveAccessBarOpensTheLiveRouteOnMobileOnly() {
+            const h = host()
+            const bar = findChild(h, "metronome-live-access")
+            if (!mobile) {
+                compare(bar, null)
+                return
+            }
+            verify(bar)
+            mouseClick(bar)
+            tryCompare(Navigation, "location", "/metronome/live")
+            compare(App.liveViewContext.kind, "metronome")
+        }
+
         function test_eachTabReturnsWhereItWasLeft() {
             const h = host()
             Navigation.go(Navigation.songPath("a"))
