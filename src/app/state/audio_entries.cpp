@@ -7,7 +7,6 @@
 #include "core/audio/stub_audio_device_service.h"
 #include "core/audio/system_audio_playback_session.h"
 #include "core/playback/desktop_audio_engine.h"
-#include "features/live/audio_engine_live_metronome_transport.h"
 
 namespace orvanta {
 
@@ -37,10 +36,5 @@ const Provider<ForegroundPlaybackService> foregroundPlaybackServiceProvider{
 const Provider<TapTempoDetector> tapTempoDetectorProvider{
     QStringLiteral("tapTempoDetectorProvider"),
     [](Registry&) { return std::make_shared<TapTempoDetector>(std::make_shared<SystemTapTempoClock>()); }};
-
-const Provider<LiveMetronomeTransport> liveMetronomeTransportProvider{
-    QStringLiteral("liveMetronomeTransportProvider"), [](Registry& registry) {
-        return std::make_shared<AudioEngineLiveMetronomeTransport>(registry.get(audioEngineProvider));
-    }};
 
 }  // namespace orvanta

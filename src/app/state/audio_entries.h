@@ -7,7 +7,6 @@
 #include "core/audio/i_audio_engine.h"
 #include "core/audio/soloud_client.h"
 #include "core/timing/tap_tempo_detector.h"
-#include "features/live/live_metronome_transport.h"
 
 namespace orvanta {
 
@@ -23,7 +22,5 @@ extern const Provider<IAudioDeviceService> audioDeviceServiceProvider;
 extern const Provider<ForegroundPlaybackService> foregroundPlaybackServiceProvider;
 // Taps timed on the monotonic clock.
 extern const Provider<TapTempoDetector> tapTempoDetectorProvider;
-// The live click over the registry's engine (its click engine on the precision scheduler).
-extern const Provider<LiveMetronomeTransport> liveMetronomeTransportProvider;
 
 }  // namespace orvanta

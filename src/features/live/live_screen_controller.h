@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/live_view_context.h"
 #include "core/async/ui_scheduler.h"
 #include "core/audio/foreground_playback_service.h"
 #include "core/audio/i_audio_engine.h"
@@ -16,7 +17,6 @@
 #include "features/live/live_playback_plan.h"
 #include "features/live/live_playback_plan_loader.h"
 #include "features/live/live_screen_state.h"
-#include "features/live/live_view_context_types.h"
 #include "features/live/song_playback_event_index.h"
 
 #include <QCoro/QCoroTask>
