@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/live/live_screen_state.h"
+#include "features/live/swipe_dismiss_policy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -89,6 +90,14 @@ public:
     QString exitTooltip() const;
     bool showsSetlistBar() const { return contextKind_ == QStringLiteral("setlist"); }
     bool setlistBarBusy() const { return state_.isPlaying || state_.isTransitioning; }
+
+    // The swipe-up dismiss's rule (SwipeDismissPolicy), for the mobile view.
+    Q_INVOKABLE double swipeOffset(double offset, double change) const {
+        return SwipeDismissPolicy::dragOffset(offset, change);
+    }
+    Q_INVOKABLE bool swipeCloses(double offset, double height, double velocity) const {
+        return SwipeDismissPolicy::closes(offset, height, velocity);
+    }
 
     // "<label>: <mm>:<ss>", minutes at least two digits.
     static QString countdownText(const QString& label, int seconds);

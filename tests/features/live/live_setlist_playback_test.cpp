@@ -10,23 +10,12 @@ using Type = SetlistTransitionStepType;
 
 namespace {
 
-// Two one-bar 2/4 songs: A after a manual step, B after a 3 s pause and a one-bar count-in.
 struct AbSetlist {
     LiveFixture f;
     Setlist setlist;
 
     explicit AbSetlist(bool transitions = true) {
-        Song a = liveSong("a", 1);
-        a.beatsPerBar = 2;
-        Song b = liveSong("b", 1);
-        b.beatsPerBar = 2;
-        b.startBpm = 60;
-        f.songs->put(a);
-        f.songs->put(b);
-        setlist = Setlist{.id = "set", .title = "Set",
-                          .items = {item("a", {step(Type::manual)}),
-                                    item("b", {step(Type::pauseTimer, 3), step(Type::countInBars, 1)})}};
-        f.setlists->setlists["set"] = setlist;
+        setlist = storeAbSetlist(f);
         f.create(SetlistViewContext{setlist});
         f.controller->setTransitionsEnabled(transitions);
         f.take();
