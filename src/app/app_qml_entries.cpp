@@ -5,6 +5,7 @@
 #include "app/state/audio_mixer_controller.h"
 #include "app/state/external_audio_stop_counter.h"
 #include "app/state/live_view_context_notifier.h"
+#include "features/live/live_screen_controller_provider.h"
 #include "features/metronome/metronome_preset_list_provider.h"
 #include "features/metronome/metronome_screen_controller_provider.h"
 
@@ -21,6 +22,7 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(externalAudioStopCounterProvider);
     QmlEntries::expose(metronomeScreenControllerProvider);
     QmlEntries::expose(metronomePresetListProvider);
+    QmlEntries::expose(liveScreenControllerProvider);
 }
 
 }  // namespace orvanta

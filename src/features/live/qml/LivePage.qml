@@ -55,8 +55,14 @@ FocusScope {
             focus: true
 
             // Space toggles once per press (held keys repeat: those are ignored); Escape closes
-            // only when the view may close, else it travels on.
+            // only when the view may close, else it travels on. The mobile back key closes the
+            // same way and is kept from the shell while the view may not close.
             Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Back) {
+                    event.accepted = true
+                    root.close()
+                    return
+                }
                 if (!root.desktop)
                     return
                 if (event.key === Qt.Key_Space) {

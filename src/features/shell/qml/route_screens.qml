@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 import Orvanta.Shell
 import Orvanta.Metronome
+import Orvanta.Live
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
 // pages that arrange them are the shell's own, in StackPage). Replace a placeholder
@@ -16,7 +17,12 @@ QtObject {
         }
     }
     readonly property Component liveScreen: Component {
-        PlaceholderPage { screenName: "LiveScreen" }
+        LiveScreen {
+            id: live
+            closeAction: () => Navigation.pop()
+            // The router's back (and every pop) is refused while the view may not close.
+            Binding { target: Navigation; property: "popAllowed"; value: live.canExit }
+        }
     }
     readonly property Component songsScreen: Component {
         PlaceholderPage {

@@ -100,6 +100,7 @@ OrvantaTestCase {
         compare(exit.tooltip, "Stop playback to close live view")
         mouseClick(exit)
         keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_Back)
         compare(closed, 0)
         compare(page.canExit, false)
 
@@ -118,6 +119,8 @@ OrvantaTestCase {
         }
         mouseClick(exit)
         compare(closed, desktop ? 2 : 1)
+        keyClick(Qt.Key_Back)
+        compare(closed, desktop ? 3 : 2)
     }
 
     function test_firstPulseOfEachBeatLightsItsDotAndPulsesTheTempo() {
