@@ -2,13 +2,19 @@
 // seed), then measures in a fresh process: the open to the first all-songs result with unchanged and
 // with rewritten stored beatmaps, one save (p95 of 50), one beatmap regeneration, loading one song with
 // its beatmap, the all-songs watch re-emitting after a save, and the open time at twice the songs over
-// the open time at the given count. Exits non-zero only when a result is wrong.
+// the open time at the given count. Each open also prints where its time went: reading the songs and
+// their child rows, building the beatmaps (and their rows), reading and comparing the stored rows,
+// rewriting the rows that differ, and the rest (opening the file, the first listing), as ms and as a
+// share of the open. The load average is printed beside the figures. Exits non-zero only when a result
+// is wrong.
 
 #include "core/db/app_database.h"
+#include "core/db/beatmap_refresh_profile.h"
 #include "core/db/song_dao.h"
 #include "core/logging/logger.h"
 
 #include "core/db/db_test_support.h"
+#include "load_average.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,8 +22,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <utility>
 
 using namespace orvanta;
 using namespace orvanta::testing;
@@ -55,8 +64,26 @@ void generate(const QString& path, int from, int to) {
     await(database.close());
 }
 
+void printShares(const std::string& name, double totalMs) {
+    const BeatmapRefreshProfile profile = lastBeatmapRefreshProfile();
+    const auto ms = [](std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const double reading = ms(profile.readingSongs);
+    const double building = ms(profile.buildingBeatmaps);
+    const double comparing = ms(profile.comparingRows);
+    const double writing = ms(profile.writingRows);
+    const std::pair<const char*, double> shares[] = {{"reading_songs", reading},
+                                                     {"building_beatmaps", building},
+                                                     {"comparing_stored_rows", comparing},
+                                                     {"writing_rows", writing},
+                                                     {"rest", totalMs - reading - building - comparing - writing}};
+    for (const auto& [phase, phaseMs] : shares) {
+        metric((name + "." + phase).c_str(), phaseMs, "ms");
+        metric((name + "." + phase + "_share").c_str(), totalMs > 0 ? 100.0 * phaseMs / totalMs : 0, "percent");
+    }
+}
+
 // Time from a fresh database object to its first all-songs result.
-double openToFirstList(const QString& path, int expectedSongs) {
+double openToFirstList(const QString& path, int expectedSongs, const std::string& name) {
     QElapsedTimer timer;
     timer.start();
     AppDatabase database(optionsFor(path));
@@ -64,6 +91,8 @@ double openToFirstList(const QString& path, int expectedSongs) {
     const double ms = msSince(timer);
     check(static_cast<int>(songs.size()) == expectedSongs, "all songs listed after open");
     await(database.close());
+    metric(name.c_str(), ms, "ms");
+    printShares(name, ms);
     return ms;
 }
 
@@ -74,13 +103,14 @@ double percentile(std::vector<double> values, double p) {
 }
 
 int measure(const QString& path, int songs) {
-    metric("db.open_unchanged_beatmaps", openToFirstList(path, songs), "ms");
+    printLoadAverage();
+    openToFirstList(path, songs, "db.open_unchanged_beatmaps");
 
     {
         auto raw = openRaw(path);
         raw->exec("UPDATE song_beatmap_entries SET bar_label = bar_label || '~'");
     }
-    metric("db.open_rewriting_all_beatmaps", openToFirstList(path, songs), "ms");
+    openToFirstList(path, songs, "db.open_rewriting_all_beatmaps");
 
     AppDatabase database(optionsFor(path));
     SongDao& dao = database.songDao();
@@ -177,7 +207,7 @@ int run(QCoreApplication& app) {
         return 0;
     }
     if (args.size() >= 4 && args[1] == "--open") {
-        metric("db.open_unchanged_beatmaps", openToFirstList(args[2], args[3].toInt()), "ms");
+        openToFirstList(args[2], args[3].toInt(), "db.open_unchanged_beatmaps");
         return failures == 0 ? 0 : 1;
     }
 
@@ -194,6 +224,7 @@ int run(QCoreApplication& app) {
     generate(path, songs, 2 * songs);
     const double openAt2N = runChild({"--open", path, QString::number(2 * songs)}, false);
     metric("db.open_at_2n_over_n", openAtN > 0 ? openAt2N / openAtN : 0, "ratio");
+    printLoadAverage();
     check(openAtN > 0 && openAt2N > 0, "open times measured");
     return failures == 0 ? 0 : 1;
 }

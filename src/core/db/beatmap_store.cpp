@@ -1,6 +1,8 @@
 #include "core/db/beatmap_store.h"
 
 #include "core/db/app_schema.h"
+#include "core/db/beatmap_refresh_profile.h"
+#include "core/db/database_options.h"
 #include "core/db/db_session.h"
 #include "core/db/db_transaction.h"
 #include "core/db/json_columns.h"
@@ -10,6 +12,17 @@
 #include "core/logging/logger.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace orvanta {
 
@@ -73,6 +86,80 @@ const std::string& storedRowsSql() {
     return sql;
 }
 
+// Builds the beatmaps (and their rows) of the loaded songs on a few threads of its own, in listing order
+// of taking, while the database thread reads and compares; take(i) waits for song i. A song that did
+// not load is skipped. Destruction stops the workers after the song each is building.
+class ParallelBeatmapBuilds {
+public:
+    struct Built {
+        std::vector<TableCompanion> rows;
+        std::exception_ptr error;
+    };
+
+    ParallelBeatmapBuilds(const BeatmapBuilder& build, const std::vector<SongLoadResult>& songs)
+        : build_(build), songs_(songs), built_(songs.size()), ready_(std::make_unique<bool[]>(songs.size())) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t workers = std::min<std::size_t>({3, cores > 1 ? cores - 1 : 1, songs.size()});
+        workers_.reserve(workers);
+        try {
+            for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the songs still missing are built by take() itself.
+        }
+    }
+
+    ~ParallelBeatmapBuilds() {
+        stopping_.store(true);
+        for (auto& worker : workers_) worker.join();
+    }
+
+    ParallelBeatmapBuilds(const ParallelBeatmapBuilds&) = delete;
+    ParallelBeatmapBuilds& operator=(const ParallelBeatmapBuilds&) = delete;
+
+    Built take(std::size_t index) {
+        if (workers_.empty()) return buildOne(index);
+        std::unique_lock lock(mutex_);
+        readyChanged_.wait(lock, [&] { return ready_[index]; });
+        return std::move(built_[index]);
+    }
+
+private:
+    Built buildOne(std::size_t index) const {
+        Built built;
+        if (const auto& result = songs_[index]; result.song) {
+            try {
+                built.rows = BeatmapStore::rowsOf(result.songId, build_(*result.song));
+            } catch (...) {
+                built.error = std::current_exception();
+            }
+        }
+        return built;
+    }
+
+    void work() {
+        for (std::size_t index = next_.fetch_add(1); index < songs_.size() && !stopping_.load();
+             index = next_.fetch_add(1)) {
+            Built built = buildOne(index);
+            {
+                std::lock_guard lock(mutex_);
+                built_[index] = std::move(built);
+                ready_[index] = true;
+            }
+            readyChanged_.notify_all();
+        }
+    }
+
+    const BeatmapBuilder& build_;
+    const std::vector<SongLoadResult>& songs_;
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    std::vector<Built> built_;
+    std::unique_ptr<bool[]> ready_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> workers_;  // last: joined before the rest goes
+};
+
 void replaceRows(DbSession& session, const QString& songId, const std::vector<TableCompanion>& rows) {
     session.deleteWhere(schema::songBeatmapEntries(), "\"song_id\" = ?", {songId});
     session.insertAll(rows);
@@ -110,24 +197,43 @@ SongBeatmap BeatmapStore::load(DbSession& session, const QString& songId) {
 }
 
 std::optional<std::vector<Song>> BeatmapStore::refreshAll(DbSession& session) {
+    using Clock = std::chrono::steady_clock;
+    BeatmapRefreshProfile profile;
+    const auto since = [](Clock::time_point& mark) {
+        const auto now = Clock::now();
+        return now - std::exchange(mark, now);
+    };
+    const struct Recorder {
+        BeatmapRefreshProfile& profile;
+        ~Recorder() { recordBeatmapRefreshProfile(profile); }
+    } recorder{profile};
+
     const auto& build = session.options().buildBeatmap;
+    auto mark = Clock::now();
     auto results = SongStore::loadAllSongResults(session);
-    for (const auto& result : results) {
+    profile.readingSongs = since(mark);
+    profile.songs = static_cast<int>(results.size());
+    auto builds = std::make_unique<ParallelBeatmapBuilds>(build, results);
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        const auto& result = results[index];
         if (result.error) {
             log.severe(QStringLiteral("Could not load song %1 to rebuild its stored beatmap.").arg(result.songId),
                        result.error);
             continue;
         }
-        std::vector<TableCompanion> rows;
-        try {
-            rows = rowsOf(result.songId, build(*result.song));
-        } catch (...) {
+        mark = Clock::now();
+        auto built = builds->take(index);
+        profile.buildingBeatmaps += since(mark);  // only what this thread waited for
+        if (built.error) {
             log.severe(QStringLiteral("Could not rebuild the stored beatmap of song %1.").arg(result.songId),
-                       std::current_exception());
+                       built.error);
             continue;
         }
+        const std::vector<TableCompanion> rows = std::move(built.rows);
         // Compared value by value, storage classes included, so any tampered row is rewritten.
-        if (session.selectMatches(storedRowsSql(), {result.songId}, rows)) continue;
+        const bool unchanged = session.selectMatches(storedRowsSql(), {result.songId}, rows);
+        profile.comparingRows += since(mark);
+        if (unchanged) continue;
         if (session.isReadOnly()) {
             log.severe(QStringLiteral("The stored beatmap of song %1 is out of date; the file is read-only.")
                            .arg(result.songId));
@@ -135,6 +241,8 @@ std::optional<std::vector<Song>> BeatmapStore::refreshAll(DbSession& session) {
         }
         try {
             inTransaction(session, [&](DbSession& s) { replaceRows(s, result.songId, rows); });
+            profile.writingRows += since(mark);
+            ++profile.rewritten;
         } catch (...) {
             // A file that cannot be written now (full disk, lock held elsewhere) still opens for reading;
             // the next open tries again.
@@ -144,6 +252,7 @@ std::optional<std::vector<Song>> BeatmapStore::refreshAll(DbSession& session) {
             return std::nullopt;
         }
     }
+    builds.reset();  // every worker has ended before the songs move out
     std::vector<Song> songs;
     songs.reserve(results.size());
     for (auto& result : results) {

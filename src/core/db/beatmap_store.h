@@ -27,7 +27,8 @@ public:
     static SongBeatmap load(DbSession& session, const QString& songId);
 
     // The open-time refresh: every song in listing order, each in a transaction of its own, and only
-    // where the stored rows differ from the rebuilt ones. A song that cannot be loaded or built keeps
+    // where the stored rows differ from the rebuilt ones. The beatmaps are built on a few threads
+    // while this thread compares and writes. A song that cannot be loaded or built keeps
     // its rows and is logged SEVERE; the refresh goes on with the next song. When rows cannot be written
     // (read-only file, full disk, a lock held elsewhere) the refresh logs SEVERE and stops, and the open
     // goes on. Returns every song it read when all of them loaded.

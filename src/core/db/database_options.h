@@ -13,6 +13,7 @@
 namespace orvanta {
 
 // Builds the beatmap of a song; the database uses the playback beatmap builder unless told otherwise.
+// At open it is called for several songs at once, on threads of the database's own.
 using BeatmapBuilder = std::function<SongBeatmap(const Song&)>;
 BeatmapBuilder playbackBeatmapBuilder();
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace orvanta;
 using namespace orvanta::testing;
 
@@ -122,11 +124,18 @@ TEST_F(BeatmapStoreTest, OpenRebuildsOnlyWhatDiffersAndHealsTamperedRows) {
         await(database->close());
     }
     auto options = testDatabaseOptions(path);
-    auto built = std::make_shared<QStringList>();
+    struct Built {
+        std::mutex mutex;
+        QStringList ids;
+    };
+    auto built = std::make_shared<Built>();  // builds run on several threads
     std::vector<std::string> statements;
     auto writes = std::make_shared<QStringList>();
     options.buildBeatmap = [built](const Song& song) {
-        *built << song.id;
+        {
+            std::lock_guard lock(built->mutex);
+            built->ids << song.id;
+        }
         return SongPlaybackBeatmapBuilder().build(song);
     };
     options.beforeStatement = [writes](const std::string& sql) {
@@ -135,8 +144,9 @@ TEST_F(BeatmapStoreTest, OpenRebuildsOnlyWhatDiffersAndHealsTamperedRows) {
     auto database = open(options);
     for (const auto& id : {"a", "b", "c"})
         EXPECT_EQ(await(database->songDao().getSongBeatmap(id)), SongPlaybackBeatmapBuilder().build(sampleSong(id)));
-    // Every song is built in listing order (same second: by id); only b (tampered) and c (never built) are written.
-    EXPECT_EQ(*built, (QStringList{"a", "b", "c"}));
+    // Every song is built once; only b (tampered) and c (never built) are written.
+    built->ids.sort();
+    EXPECT_EQ(built->ids, (QStringList{"a", "b", "c"}));
     EXPECT_EQ(writes->size(), 2);
 }
 
