@@ -189,11 +189,15 @@ bool placement(const bench::ClickScenario& scenario, double cap, double& worstCa
     playPulses(rig, scenario.bars, expected.size(), scenario.loadUiThread);
 
     const auto onsets = findOnsets(rig.recording->kept(), 0);
-    const auto late = rig.client->lateCommandCount();
+    // A pulse the click output left silent because it came too late for its frame explains one
+    // missing click, as a late command does.
+    const auto skipped = rig.transport->skippedClickCount();
+    const auto late = rig.client->lateCommandCount() + skipped;
     const std::string& n = scenario.name;
     std::printf("metric %s_pulses %zu count\n", n.c_str(), expected.size());
     std::printf("metric %s_clicks %zu count\n", n.c_str(), onsets.size());
-    metric(n + "_late_commands", static_cast<double>(late), "count");
+    metric(n + "_late_commands", static_cast<double>(late - skipped), "count");
+    metric(n + "_skipped_late_pulses", static_cast<double>(skipped), "count");
     if (std::getenv("AUDIO_BENCH_TRACE"))
         for (std::size_t k = 0; k < onsets.size(); ++k)
             std::fprintf(stderr, "%s %zu frame=%zu length=%d\n", n.c_str(), k, onsets[k].frame, onsets[k].length);
@@ -225,7 +229,7 @@ bool placement(const bench::ClickScenario& scenario, double cap, double& worstCa
     }
     const std::size_t extra = onsets.size() > expectedDue.size() ? onsets.size() - expectedDue.size() : 0;
     if (unexplained + extra > late) {
-        std::fprintf(stderr, "%s: %zu clicks missing or of the wrong kind and %zu extra, with %llu late commands\n",
+        std::fprintf(stderr, "%s: %zu clicks missing or of the wrong kind and %zu extra, with %llu late commands or pulses\n",
                      n.c_str(), unexplained, extra, static_cast<unsigned long long>(late));
         return false;
     }

@@ -170,6 +170,8 @@ void mixerRun(int changes) {
     metric("frame.mixer_longest_loop_stall", std::max(0.0, longestGap - 1.0), "ms");
     metric("frame.mixer_last_change_to_disk", toDisk, "ms");
     metric("frame.mixer_file_writes_per_change", static_cast<double>(writes.count() - before) / changes, "writes");
+    // The last write's answer comes back through the loop; take it before the registry goes.
+    testing::awaitTask(app->registry().read(preferencesStoreProvider).flush());
 }
 
 }  // namespace

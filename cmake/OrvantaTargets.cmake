@@ -25,9 +25,14 @@ set(ORVANTA_TEST_ENV
   "SDL_AUDIODRIVER=dummy"
   "QT_LOGGING_RULES=qt.qpa.*=false"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   # Child processes (ffmpeg, the crash tests) start from threads; that is sound here.
   "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/tests/support/qt_tsan.supp")
+
+# Tests on a real GL renderer: the GL driver is unloaded before the leak check runs, so what it
+# keeps until exit has no name to suppress; address errors still fail these tests.
+set(ORVANTA_GL_TEST_ENV ${ORVANTA_TEST_ENV} "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
 
 # orvanta_test(NAME SOURCES ... DEPS ... [TIMEOUT s] [LABELS ...]): one GoogleTest
 # executable registered as one ctest entry. The shared main starts a Qt core application.

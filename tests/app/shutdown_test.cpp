@@ -13,8 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
+#include <QPromise>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QCoro/QCoroFuture>
 
 #include <gtest/gtest.h>
 
@@ -82,13 +86,9 @@ TEST(Shutdown, FlushesTheMixerSavesThenThePreferencesAndClosesTheDatabase) {
     EXPECT_TRUE(database.isClosed());
 }
 
-QCoro::Task<void> neverEnds() {
-    struct Never {
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) const noexcept {}
-        void await_resume() const noexcept {}
-    };
-    co_await Never{};
+// A flush that hangs until the test lets it go, so its task does not outlive the test.
+QCoro::Task<void> heldUntil(QFuture<void> released) {
+    co_await released;
 }
 
 TEST(Shutdown, RequestsAreAllAnsweredAndTheProcessExitsOnce) {
@@ -121,7 +121,9 @@ TEST(Shutdown, RequestsAreAllAnsweredAndTheProcessExitsOnce) {
 TEST(Shutdown, UnansweredAfterTenSecondsExitsWithOne) {
     CapturingLogSink logs;
     TestAppRegistry app;
-    app.registry().read(shutdownFlushesProvider).add("stuck", [] { return neverEnds(); });
+    QPromise<void> stuck;
+    stuck.start();
+    app.registry().read(shutdownFlushesProvider).add("stuck", [&stuck] { return heldUntil(stuck.future()); });
     auto& shutdown = app.registry().read(shutdownCoordinatorProvider);
     shutdown.requestShutdownAndExit();
     app.scheduler->advance(std::chrono::milliseconds(9999));
@@ -130,6 +132,9 @@ TEST(Shutdown, UnansweredAfterTenSecondsExitsWithOne) {
     EXPECT_EQ(*app.exitCodes, std::vector<int>{1});
     EXPECT_EQ(logs.count(LogLevel::Severe, "Shutdown did not complete in 10 s."), 1);
     EXPECT_EQ(logs.count(LogLevel::Info, complete), 0);
+    stuck.finish();
+    ASSERT_TRUE(testing::runLoopUntil([&] { return shutdown.answeredCount() == 1; }));
+    EXPECT_EQ(*app.exitCodes, std::vector<int>{1});
 }
 
 TEST(Shutdown, UnwritableFoldersAreLoggedAndTheExitStaysBounded) {

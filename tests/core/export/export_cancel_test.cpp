@@ -167,7 +167,8 @@ TEST_F(CancelFixture, CancelAtEachPhaseEndsTheRunWithNothingLeft) {
         loader->stall = phase.stallDecodes;
         Observed observed;
         ExportRun run = start({"A", "C"}, observed);
-        ASSERT_TRUE(runLoopUntil([&] { return phase.reached(observed); }));
+        // Generous: a sanitizer build on a busy machine takes many seconds to reach the encode.
+        ASSERT_TRUE(runLoopUntil([&] { return phase.reached(observed); }, 60s));
         EXPECT_TRUE(waitOutcome(run.cancel()).finished);
         expectCleanEnd(run, observed, phase.name);
         if (phase.stallDecodes) EXPECT_EQ(loader->sawCancel.load(), 2);

@@ -91,6 +91,19 @@ struct ExportSheetTest : ::testing::Test {
             std::move(source), std::move(title));
     }
 
+    // Answers every load and ends every run still waiting, so no suspended task outlives the test.
+    void TearDown() override {
+        for (const auto& gate : songs->gates) {
+            if (!gate->future().isFinished()) gate->finish();
+        }
+        for (const auto& call : engine->calls) {
+            if (!call.run->finished) call.run->end();
+            call.run->releaseCancel();
+        }
+        runLoopFor(std::chrono::milliseconds(20));
+        scheduler->advance(std::chrono::milliseconds(0));
+    }
+
     // Runs an export of the sheet to ExportComplete with one file.
     void completeExport(ExportSheetController& s) {
         s.exportMp3();

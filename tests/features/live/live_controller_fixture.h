@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/live/live_controller_rig.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,14 @@ namespace orvanta::testing {
 
 // The rig, with pulses that must be there.
 struct LiveFixture : LiveControllerRig {
+    ~LiveFixture() {
+        controller.reset();
+        settle();
+        // File reads still on a worker hand their answers back through the real loop; let them,
+        // so no preload task outlives the test.
+        runLoopFor(std::chrono::milliseconds(20));
+    }
+
     void pulses(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(pulse()) << "no pulse pending at " << i;
     }

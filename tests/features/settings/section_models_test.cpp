@@ -7,12 +7,14 @@
 #include "support/await_task.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
+#include <QPromise>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <variant>
 
 using namespace orvanta;
@@ -29,13 +31,20 @@ class ScriptedDevices final : public IAudioDeviceService {
 public:
     std::vector<AudioOutputDevice> list{AudioOutputDevice::systemDefault(), {QString("2"), "USB", false}};
     std::optional<QString> current;
-    QObject gate;
+    // A held listing waits on a future released by release(); a signal with a private tag
+    // argument would do too, but awaiting one binds a null reference.
+    std::optional<QPromise<void>> gate;
     bool holdList = false;
     int listCalls = 0;
 
     QCoro::Task<std::vector<AudioOutputDevice>> listDevices() override {
         ++listCalls;
-        if (holdList) co_await qCoro(&gate, &QObject::objectNameChanged);
+        if (holdList) {
+            gate.emplace();
+            gate->start();
+            auto held = gate->future();
+            co_await held;
+        }
         auto copy = list;  // returning the member itself would move from it
         co_return copy;
     }
@@ -50,7 +59,9 @@ public:
         co_return inForce;
     }
     std::optional<QString> currentDeviceId() const override { return current; }
-    void release() { gate.setObjectName(gate.objectName() + "x"); }
+    void release() {
+        if (gate) gate->finish();
+    }
 };
 
 class RecordingLauncher final : public UrlLauncher {

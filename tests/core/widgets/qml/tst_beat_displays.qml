@@ -162,7 +162,8 @@ Item {
             const column = findChild(display, "bpmColumn")
             display.pulse()
             wait(50)
-            verify(column.scale > 1.0)
+            // A busy machine may not have drawn a frame of the rise yet.
+            tryVerify(() => column.scale > 1.0, 1000)
             const seen = []
             const record = () => seen.push(column.scale)
             column.scaleChanged.connect(record)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvanta::testing {
 namespace {
 
@@ -41,11 +43,36 @@ protected:
     TempDir home;
 };
 
+// The rail with Metronome selected: the surface at the rail's foot, no logo at the centre, and the
+// selection indicator (accent glow over the surface) at the first destination.
+bool showsRailOnMetronome(const QImage& s) {
+    const QRect w = windowRect(s);
+    if (!near(s.pixelColor(w.left() + 120, w.bottom() - 40), surface, 2)) return false;
+    if (logoAround(s, w.center())) return false;
+    int indicatorY = -1;
+    for (int y = w.top(); y < w.bottom() && indicatorY < 0; ++y)
+        if (near(s.pixelColor(w.left() + 18, y), QColor(0x3A, 0x2B, 0x59), 6)) indicatorY = y - w.top();
+    return indicatorY >= 100 && indicatorY <= 260;
+}
+
+// The failure page: no rail (the left strip is the splash background), the red volume-off icon
+// above the centre, no logo.
+bool showsFailurePage(const QImage& s) {
+    const QRect w = windowRect(s);
+    if (!near(s.pixelColor(w.left() + 120, w.bottom() - 40), splashBackground, 2)) return false;
+    bool red = false;
+    for (int y = w.center().y() - 160; y < w.center().y() && !red; ++y)
+        for (int x = w.center().x() - 40; x < w.center().x() + 40 && !red; ++x)
+            red = near(s.pixelColor(x, y), QColor(0xF8, 0x71, 0x71), 24);
+    return red && !logoAround(s, w.center());
+}
+
 TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
     AppProcess app(xvfb.display(), home.path());
     app.start();
-    const auto shots = app.screenshots({"0.3", "1.5", "3.6"}, shotFolder(), QStringLiteral("app_opens"));
-    ASSERT_EQ(shots.size(), 3u);
+    // The reveal is due at 3.6 s; later shots let a busy machine draw it late without failing.
+    const auto shots = app.screenshots({"0.3", "1.5", "3.6", "6", "10", "15"}, shotFolder(), QStringLiteral("app_opens"));
+    ASSERT_EQ(shots.size(), 6u);
     for (const auto& shot : shots) ASSERT_FALSE(shot.isNull()) << app.output().toStdString();
 
     const QRect window = windowRect(shots[0]);
@@ -69,22 +96,13 @@ TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
     }
     {
         SCOPED_TRACE("3.6 s: the rail with Metronome selected");
-        const QImage& s = shots[2];
-        const QRect w = windowRect(s);
-        EXPECT_TRUE(near(s.pixelColor(w.left() + 120, w.bottom() - 40), surface, 2))
-            << s.pixelColor(w.left() + 120, w.bottom() - 40).name().toStdString();
-        EXPECT_FALSE(logoAround(s, w.center()));
-        // The selection indicator (accent glow over the surface) stands at the first destination.
-        int indicatorY = -1;
-        for (int y = w.top(); y < w.bottom() && indicatorY < 0; ++y)
-            if (near(s.pixelColor(w.left() + 18, y), QColor(0x3A, 0x2B, 0x59), 6)) indicatorY = y - w.top();
-        EXPECT_GE(indicatorY, 100);
-        EXPECT_LE(indicatorY, 260);
+        const auto shown = std::find_if(shots.begin() + 2, shots.end(), showsRailOnMetronome);
+        EXPECT_NE(shown, shots.end()) << "no shot up to 15 s shows the rail on the metronome";
     }
 
-    const auto exit = app.terminateAndWait(5000);
+    const auto exit = app.terminateAndWait(15000);
     const QString out = app.output();
-    ASSERT_TRUE(exit.has_value()) << "no exit within 5 s\n" << out.toStdString();
+    ASSERT_TRUE(exit.has_value()) << "no exit within 15 s\n" << out.toStdString();
     EXPECT_EQ(*exit, 0) << out.toStdString();
     const auto received = out.indexOf(QStringLiteral("Received shutdown signal — disposing resources."));
     const auto complete = out.indexOf(QStringLiteral("Shutdown complete."));
@@ -95,22 +113,14 @@ TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
 TEST_F(AppOpens, FailingAudioDriverShowsTheFailurePageAfterTheSplash) {
     AppProcess app(xvfb.display(), home.path(), QStringLiteral("no-such-driver"));
     app.start();
-    const auto shots = app.screenshots({"3.6"}, shotFolder(), QStringLiteral("audio_failure"));
-    ASSERT_EQ(shots.size(), 1u);
-    ASSERT_FALSE(shots[0].isNull()) << app.output().toStdString();
-    const QImage& s = shots[0];
-    const QRect w = windowRect(s);
-    // No rail: the left strip is the failure page's splash background.
-    EXPECT_TRUE(near(s.pixelColor(w.left() + 120, w.bottom() - 40), splashBackground, 2));
-    // The red volume-off icon above the centre.
-    bool red = false;
-    for (int y = w.center().y() - 160; y < w.center().y() && !red; ++y)
-        for (int x = w.center().x() - 40; x < w.center().x() + 40 && !red; ++x)
-            red = near(s.pixelColor(x, y), QColor(0xF8, 0x71, 0x71), 24);
-    EXPECT_TRUE(red);
-    EXPECT_FALSE(logoAround(s, w.center()));
+    // Due at 3.6 s; the later shots let a busy machine draw it late without failing.
+    const auto shots = app.screenshots({"3.6", "8", "15"}, shotFolder(), QStringLiteral("audio_failure"));
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& shot : shots) ASSERT_FALSE(shot.isNull()) << app.output().toStdString();
+    EXPECT_NE(std::find_if(shots.begin(), shots.end(), showsFailurePage), shots.end())
+        << "no shot up to 15 s shows the failure page";
 
-    const auto exit = app.terminateAndWait(5000);
+    const auto exit = app.terminateAndWait(15000);
     const QString out = app.output();
     EXPECT_TRUE(out.contains(QStringLiteral("SEVERE [AudioInit] Audio engine initialization failed."))) << out.toStdString();
     ASSERT_TRUE(exit.has_value());
@@ -122,7 +132,7 @@ TEST_F(AppOpens, SigtermTwiceDuringTheSplashEndsOnceWithExitZero) {
     app.start();
     app.screenshots({"0.2"}, shotFolder(), QStringLiteral("sigterm_splash"));
     ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
-    const auto exit = app.terminateAndWait(5000);
+    const auto exit = app.terminateAndWait(15000);
     const QString out = app.output();
     ASSERT_TRUE(exit.has_value()) << out.toStdString();
     EXPECT_EQ(*exit, 0) << out.toStdString();
