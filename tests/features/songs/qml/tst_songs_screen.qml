@@ -206,6 +206,15 @@ Item {
             compare(findChild(row(0), "tileTitle").elide, Text.ElideRight)
         }
 
+        function test_aFailedWriteShowsSaveFailedWithTheError() {
+            App.entry("songsScreenControllerProvider").requestRename("gone", "Anything")
+            const message = findChild(screen, "transientMessage")
+            tryCompare(message, "visible", true)
+            compare(findChild(message, "transientText").text, "Save failed: Song not found: gone")
+            wait(50)
+            compare(songs.count, 0, "nothing was made again")
+        }
+
         function test_standalonePageHasAnAppBarAndAFloatingButton() {
             createSong("Solo")
             screen.standalone = true
