@@ -4,6 +4,7 @@
 #include "app/state/audio_mixer_controller.h"
 #include "app/state/ui_scheduler_entry.h"
 #include "features/export/export_controller.h"
+#include "features/metronome/metronome_screen_controller_provider.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -33,13 +34,17 @@ const Provider<ExportSheetFactory> exportSheetFactoryProvider{
         Registry* r = &registry;
         return std::make_shared<ExportSheetFactory>([r] {
             std::weak_ptr<AudioMixerController> mixer = r->get(audioMixerControllerProvider);
+            std::weak_ptr<MetronomeScreenController> metronome = r->get(metronomeScreenControllerProvider);
             return ExportSheetController::Services{
                 .controller = r->get(exportControllerProvider),
                 .mixerState = [mixer] {
                     const auto held = mixer.lock();
                     return held ? held->state() : AudioMixerState{};
                 },
-                .metronomeState = {},
+                .metronomeState = [metronome] {
+                    const auto held = metronome.lock();
+                    return held ? held->state() : MetronomeScreenState{};
+                },
                 .scheduler = r->get(uiSchedulerProvider),
             };
         });

@@ -11,7 +11,7 @@
 namespace orvanta {
 
 // Makes the controller of one opening of the export sheet, over the registry's export controller,
-// mixer and UI timers. QML calls it when it opens the sheet and owns what it gets.
+// mixer, practice metronome (its click sound) and UI timers. QML calls it when it opens the sheet and owns what it gets.
 class ExportSheetFactory : public QObject {
     Q_OBJECT
 
