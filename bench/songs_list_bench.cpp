@@ -1,10 +1,15 @@
-// orvanta_bench_songs_list [--songs N]: the songs list over a database of N generated songs (1,000 by
-// default) saved through the real save path: open to the first frame showing rows, frame times while a
-// list view scrolls from top to bottom, a save made elsewhere until its row has changed in the list
+// orvanta_bench_songs_list [--songs N]: the songs list page (SongsScreen over the registry, as the
+// application shows it) over a database of N generated songs (1,000 by default): open to the first
+// frame showing rows, frame times while the page's list scrolls from top to bottom, a save made elsewhere until its row has changed in the list
 // (p95 of 20, with the count of model resets and whether the scroll position held), the all-songs
 // re-emission after a save, and the duration estimate of a 20-item setlist. Prints the load average
 // beside the figures. Exits non-zero only when a result is wrong.
 
+#include "app/app_qml.h"
+#include "app/qml_entries.h"
+#include "app/registry/registry.h"
+#include "app/state/file_entries.h"
+#include "app/state/library_entries.h"
 #include "core/db/app_database.h"
 #include "core/db/song_dao.h"
 #include "core/logging/logger.h"
@@ -14,6 +19,7 @@
 #include "features/songs/songs_list_provider.h"
 
 #include "core/db/db_test_support.h"
+#include "support/app/test_app_registry.h"
 #include "support/await_task.h"
 
 #include <QElapsedTimer>
@@ -23,8 +29,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,48 +67,44 @@ void printLoadAverage() {
     metric("load_average_1m", QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toDouble(), "load");
 }
 
-// A list view over the songs model with the rows of the list page (title and subtitle, plain text).
-const char* listQml = R"(
-import QtQuick
-ListView {
-    width: 480; height: 800
-    clip: true
-    model: songsModel
-    delegate: Item {
-        width: ListView.view.width; height: 64
-        Text { x: 16; y: 10; text: model.title; textFormat: Text.PlainText; elide: Text.ElideRight; width: parent.width - 64 }
-        Text { x: 16; y: 36; text: model.subtitle; textFormat: Text.PlainText; color: "gray" }
-    }
-}
-)";
-
+// The songs list page in a window of its own, on the registry's entries.
 struct View {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
+    QQuickItem* page = nullptr;
     QQuickItem* list = nullptr;
     std::vector<double> frameTimes;
     QElapsedTimer sinceFrame;
 
-    explicit View(SongListModel* model) {
-        engine.rootContext()->setContextProperty(QStringLiteral("songsModel"), model);
+    explicit View(Registry& registry) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        registry.read(qmlEngineSlotProvider).engine = &engine;
+        App::attach(engine, registry);
         QQmlComponent component(&engine);
-        component.setData(listQml, QUrl());
-        list = qobject_cast<QQuickItem*>(component.create());
-        if (!list) std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        list->setParentItem(window->contentItem());
+        component.setData("import QtQuick\nimport Orvanta.Songs\nSongsScreen { width: 480; height: 800 }", QUrl());
+        page = qobject_cast<QQuickItem*>(component.create());
+        if (!page) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return;
+        }
+        page->setParentItem(window->contentItem());
+        list = page->findChild<QQuickItem*>(QStringLiteral("songsList"));
         window->resize(480, 800);
         QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] {
             if (sinceFrame.isValid()) frameTimes.push_back(msSince(sinceFrame));
             sinceFrame.restart();
         });
     }
-    int rowsShown() const { return list ? list->property("count").toInt() : 0; }
+    ~View() { delete page; }
+    int rowsShown() const { return list && list->isVisible() ? list->property("count").toInt() : 0; }
 };
 
 int run(int songCount) {
     printLoadAverage();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("orvanta.sqlite"));
+    // The registry's database file, filled before anything opens it.
+    TestAppRegistry app;
+    Registry& registry = app.registry();
+    const QString path = app.folder() + QStringLiteral("/orvanta.sqlite");
     std::vector<QString> ids;
     {
         std::mt19937 random(20261216);
@@ -117,14 +119,15 @@ int run(int songCount) {
         awaitTask(database.close());
     }
 
-    // Open to the first frame with rows.
+    // Open to the first frame with rows: the page reads the list entry, which opens the database.
     QElapsedTimer timer;
     timer.start();
-    AppDatabase database(testDatabaseOptions(path));
-    auto songs = std::make_shared<SqliteSongRepository>(database.songDao());
-    SongsListProvider provider(songs);
-    View view(provider.model());
+    View view(registry);
+    if (!view.list) return 1;
     view.window->show();
+    SongsListProvider& provider = registry.read(songsListProvider);
+    AppDatabase& database = registry.read(appDatabaseProvider);
+    const std::shared_ptr<SongRepository> songs = registry.get(songRepositoryProvider);
     bool framedRows = false;
     double firstFrameWithRows = 0;
     auto first = QObject::connect(view.window.get(), &QQuickWindow::frameSwapped, [&] {
@@ -154,7 +157,7 @@ int run(int songCount) {
     metric("songs_list.scroll_frame_max", view.frameTimes.empty() ? 0 : *std::max_element(view.frameTimes.begin(), view.frameTimes.end()), "ms");
 
     // A save made elsewhere until its row changed; the list keeps its place.
-    view.list->setProperty("contentY", 64.0 * std::min(songCount / 2, 200));
+    view.list->setProperty("contentY", 80.0 * std::min(songCount / 2, 200));
     runLoopFor(std::chrono::milliseconds(20));
     const double scrollBefore = view.list->property("contentY").toDouble();
     int resets = 0;
@@ -187,7 +190,7 @@ int run(int songCount) {
     check(resets == 0, "no model reset");
 
     // The estimate of a 20-item setlist.
-    auto setlists = std::make_shared<SqliteSetlistRepository>(database.setlistDao());
+    const std::shared_ptr<SetlistRepository> setlists = registry.get(setlistRepositoryProvider);
     Setlist setlist;
     setlist.id = QStringLiteral("set");
     setlist.title = QStringLiteral("Twenty");
@@ -221,6 +224,8 @@ int run(int songCount) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    exposeAppEntriesToQml();
     int songs = 1000;
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--songs"));

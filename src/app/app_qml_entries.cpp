@@ -5,9 +5,14 @@
 #include "app/state/audio_mixer_controller.h"
 #include "app/state/external_audio_stop_counter.h"
 #include "app/state/live_view_context_notifier.h"
+#include "features/export/export_controller.h"
+#include "features/export/export_sheet_factory.h"
 #include "features/live/live_screen_controller_provider.h"
 #include "features/metronome/metronome_preset_list_provider.h"
 #include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/songs/song_details_provider.h"
+#include "features/songs/songs_list_provider.h"
+#include "features/songs/songs_screen_controller.h"
 
 namespace orvanta {
 
@@ -23,6 +28,11 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(metronomeScreenControllerProvider);
     QmlEntries::expose(metronomePresetListProvider);
     QmlEntries::expose(liveScreenControllerProvider);
+    QmlEntries::expose(songsListProvider);
+    QmlEntries::expose(songDetailsProvider);
+    QmlEntries::expose(songsScreenControllerProvider);
+    QmlEntries::expose(exportControllerProvider);
+    QmlEntries::expose(exportSheetFactoryProvider);
 }
 
 }  // namespace orvanta

@@ -42,6 +42,10 @@ TEST(AppEntries, VariantChoosesTheImplementations) {
     EXPECT_TRUE(is<SoLoudAudioDeviceService>(d.get(audioDeviceServiceProvider)));
     EXPECT_TRUE(is<ProcessFfmpegAudioExportClient>(d.get(ffmpegAudioExportClientProvider)));
     EXPECT_FALSE(is<EmbeddedFfmpegAudioExportClient>(d.get(ffmpegAudioExportClientProvider)));
+    // Statistics move the progress bar through the encode.
+    EXPECT_TRUE(std::dynamic_pointer_cast<ProcessFfmpegAudioExportClient>(d.get(ffmpegAudioExportClientProvider))
+                    ->config()
+                    .reportStatistics);
     EXPECT_TRUE(is<SoLoudLinkedAudioClipLoader>(d.get(linkedAudioClipLoaderProvider)));
     EXPECT_TRUE(is<FullResolutionLinkedAudioClipLoader>(d.get(exportLinkedAudioClipLoaderProvider)));
     EXPECT_TRUE(is<DesktopExportFileService>(d.get(exportFileServiceProvider)));

@@ -18,7 +18,9 @@ const Provider<FfmpegAudioExportClient> ffmpegAudioExportClientProvider{
     [](Registry& registry) -> std::shared_ptr<FfmpegAudioExportClient> {
         if (registry.read(appVariantProvider) == AppVariant::mobile)
             return std::make_shared<EmbeddedFfmpegAudioExportClient>();
-        return std::make_shared<ProcessFfmpegAudioExportClient>();
+        // Statistics lines move the progress bar through the encode.
+        return std::make_shared<ProcessFfmpegAudioExportClient>(
+            ProcessFfmpegAudioExportClient::Config{.reportStatistics = true});
     }};
 
 const Provider<LinkedAudioClipLoader> linkedAudioClipLoaderProvider{

@@ -27,6 +27,7 @@ public:
     explicit ProcessFfmpegAudioExportClient(Config config) : config_(std::move(config)) {}
 
     QCoro::Task<FfmpegTranscodeResult> execute(QStringList arguments, FfmpegRunOptions options = {}) const override;
+    const Config& config() const { return config_; }
 
     // The absolute path of ffmpeg, or none when it is not found.
     std::optional<QString> resolveFfmpegPath() const;

@@ -1,5 +1,9 @@
 #include "features/export/export_controller.h"
 
+#include "app/registry/registry.h"
+#include "app/state/export_entries.h"
+#include "app/state/file_entries.h"
+#include "app/state/shutdown_flushes.h"
 #include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
@@ -216,5 +220,32 @@ QCoro::Task<void> ExportController::shutdown() {
         co_await std::move(removing);
     }
 }
+
+namespace {
+
+QCoro::Task<void> shutdownExport(std::weak_ptr<ExportController> weak) {
+    const std::shared_ptr<ExportController> controller = weak.lock();
+    if (!controller) co_return;
+    auto stopping = controller->shutdown();
+    co_await std::move(stopping);
+}
+
+}  // namespace
+
+const Provider<ExportController> exportControllerProvider{
+    QStringLiteral("exportControllerProvider"), [](Registry& registry) {
+        Registry* r = &registry;
+        auto controller = std::make_shared<ExportController>(ExportController::Services{
+            .exportEngine = [r] { return r->get(exportEngineProvider); },
+            .exportFileService = [r] { return r->get(exportFileServiceProvider); },
+            .songs = [r] { return r->get(songExportSourceLoaderProvider); },
+            .setlists = [r] { return r->get(setlistExportSourceLoaderProvider); },
+            .now = {},
+            .temporaryRoot = {},
+        });
+        registry.read(shutdownFlushesProvider)
+            .add(QStringLiteral("export"), [weak = std::weak_ptr(controller)] { return shutdownExport(weak); });
+        return controller;
+    }};
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry/provider.h"
 #include "core/domain/export_source_loaders.h"
 #include "core/export/export_file_service.h"
 #include "core/export/i_export_engine.h"
@@ -85,5 +86,8 @@ private:
     std::vector<std::shared_ptr<Retiring>> retiring_;
     std::uint64_t generation_ = 0;                // counts startExport calls, so a superseded one stops
 };
+
+// The one export controller; the application's shut-down awaits its shutdown() ("export").
+extern const Provider<ExportController> exportControllerProvider;
 
 }  // namespace orvanta

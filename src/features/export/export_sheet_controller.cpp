@@ -37,6 +37,16 @@ QString ExportSheetController::durationText() const {
 
 QString ExportSheetController::percentText() const { return formatPercent(state().progress()); }
 
+QString ExportSheetController::view() const {
+    switch (state().kind()) {
+    case ExportState::Kind::Idle: return QStringLiteral("options");
+    case ExportState::Kind::Running: return QStringLiteral("progress");
+    case ExportState::Kind::Complete: return QStringLiteral("complete");
+    case ExportState::Kind::Failed: return QStringLiteral("failed");
+    }
+    return QStringLiteral("options");
+}
+
 void ExportSheetController::setClickTrack(bool on) {
     if (std::exchange(clickTrack_, on) != on) emit choicesChanged();
 }

@@ -35,6 +35,11 @@ class ExportSheetController : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY estimateChanged)
     Q_PROPERTY(orvanta::ExportState state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString percentText READ percentText NOTIFY stateChanged)
+    // The view the state shows: "options", "progress", "complete" or "failed", with its fields.
+    Q_PROPERTY(QString view READ view NOTIFY stateChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
+    Q_PROPERTY(QStringList warnings READ warnings NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 
 public:
@@ -60,6 +65,10 @@ public:
     QString durationText() const;
     const ExportState& state() const;
     QString percentText() const;
+    QString view() const;
+    double progress() const { return state().progress(); }
+    QStringList warnings() const { return state().warnings(); }
+    QString message() const { return state().message(); }
     bool saving() const { return saving_; }
 
     void setClickTrack(bool on);

@@ -1,5 +1,8 @@
 #include "features/song_editor/song_editor_controller.h"
 
+#include "app/registry/registry.h"
+#include "app/state/library_entries.h"
+
 #include <QUuid>
 
 namespace orvanta {
@@ -53,5 +56,12 @@ SongEvent SongEditorController::createSongEvent(SongEventArgs args) const {
 SongBarBeatPattern SongEditorController::createBeatPattern(BeatPatternArgs args) const {
     return SongBarBeatPattern{newId(), args.barIndex, std::move(args.accents), args.subdivision, args.repeatPass};
 }
+
+const Provider<SongEditorController> songEditorControllerProvider{
+    QStringLiteral("songEditorControllerProvider"), [](Registry& registry) {
+        Registry* r = &registry;
+        return std::make_shared<SongEditorController>(
+            SongEditorController::Services{.songRepository = [r] { return r->get(songRepositoryProvider); }});
+    }};
 
 }  // namespace orvanta

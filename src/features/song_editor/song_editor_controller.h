@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry/provider.h"
 #include "core/domain/song.h"
 #include "core/repositories/song_repository.h"
 
@@ -85,5 +86,8 @@ private:
 
     Services services_;
 };
+
+// One controller over the registry's song repository.
+extern const Provider<SongEditorController> songEditorControllerProvider;
 
 }  // namespace orvanta

@@ -1,6 +1,10 @@
 #include "features/songs/song_details_provider.h"
 
+#include "app/registry/registry.h"
+#include "app/state/library_entries.h"
 #include "core/errors/orvanta_error.h"
+
+#include <QQmlEngine>
 
 namespace orvanta {
 
@@ -26,9 +30,24 @@ std::shared_ptr<SongDetailsWatch> SongDetailsProvider::watch(const QString& id) 
     return created;
 }
 
+SongDetailsHandle::SongDetailsHandle(std::shared_ptr<SongDetailsWatch> watch, QObject* parent)
+    : QObject(parent), watch_(std::move(watch)) {
+    connect(watch_.get(), &SongDetailsWatch::changed, this, &SongDetailsHandle::changed);
+}
+
+SongDetailsHandle* SongDetailsProvider::watchSong(const QString& id) {
+    auto* handle = new SongDetailsHandle(watch(id));
+    QQmlEngine::setObjectOwnership(handle, QQmlEngine::JavaScriptOwnership);
+    return handle;
+}
+
 std::size_t SongDetailsProvider::watchedCount() {
     std::erase_if(watches_, [](const auto& entry) { return entry.second.expired(); });
     return watches_.size();
 }
+
+const Provider<SongDetailsProvider> songDetailsProvider{
+    QStringLiteral("songDetailsProvider"),
+    [](Registry& registry) { return std::make_shared<SongDetailsProvider>(registry.get(songRepositoryProvider)); }};
 
 }  // namespace orvanta

@@ -1,5 +1,7 @@
 #include "features/songs/songs_list_provider.h"
 
+#include "app/registry/registry.h"
+#include "app/state/library_entries.h"
 #include "core/errors/orvanta_error.h"
 
 #include <QVariantMap>
@@ -38,5 +40,9 @@ QVariantMap SongsListProvider::song(const QString& id) const {
     }
     return {};
 }
+
+const Provider<SongsListProvider> songsListProvider{
+    QStringLiteral("songsListProvider"),
+    [](Registry& registry) { return std::make_shared<SongsListProvider>(registry.get(songRepositoryProvider)); }};
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry/provider.h"
 #include "core/async/subscription.h"
 #include "core/repositories/song_repository.h"
 #include "features/songs/song_list_model.h"
@@ -51,5 +52,8 @@ private:
     QString errorText_;
     Subscription subscription_;
 };
+
+// The watched list of every song, kept for the registry's lifetime once read.
+extern const Provider<SongsListProvider> songsListProvider;
 
 }  // namespace orvanta

@@ -1,5 +1,9 @@
 #include "features/songs/songs_screen_controller.h"
 
+#include "app/registry/registry.h"
+#include "app/state/active_editor_item.h"
+#include "app/state/file_entries.h"
+#include "app/state/library_entries.h"
 #include "core/async/async_guard.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
@@ -114,5 +118,25 @@ void SongsScreenController::requestRename(const QString& id, const QString& titl
 }
 
 void SongsScreenController::requestDelete(const QString& id) { spawnGuarded(report(deleteAndClearActive(id))); }
+
+const Provider<SongsScreenController> songsScreenControllerProvider{
+    QStringLiteral("songsScreenControllerProvider"), [](Registry& registry) {
+        Registry* r = &registry;
+        std::weak_ptr<ActiveEditorSong> active = registry.get(activeEditorSongProvider);
+        return std::make_shared<SongsScreenController>(SongsScreenController::Services{
+            .songRepository = [r] { return r->get(songRepositoryProvider); },
+            .linkedAudioFileStorage = [r] { return r->get(linkedAudioFileStorageProvider); },
+            .newUuid = {},
+            .now = {},
+            .activeEditorSongId = [active]() -> std::optional<QString> {
+                const auto song = active.lock();
+                if (!song || !song->value()) return std::nullopt;
+                return song->value()->id;
+            },
+            .clearActiveEditorSong = [active] {
+                if (const auto song = active.lock()) song->clear();
+            },
+        });
+    }};
 
 }  // namespace orvanta

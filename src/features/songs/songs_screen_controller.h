@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry/provider.h"
 #include "core/domain/song.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/repositories/song_repository.h"
@@ -63,5 +64,8 @@ private:
 
     Services services_;
 };
+
+// One controller over the registry's repository, linked-audio storage and active editor song.
+extern const Provider<SongsScreenController> songsScreenControllerProvider;
 
 }  // namespace orvanta

@@ -3,6 +3,7 @@ import QtQuick
 import Orvanta.Shell
 import Orvanta.Metronome
 import Orvanta.Live
+import Orvanta.Songs
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
 // pages that arrange them are the shell's own, in StackPage). Replace a placeholder
@@ -25,11 +26,9 @@ QtObject {
         }
     }
     readonly property Component songsScreen: Component {
-        PlaceholderPage {
-            property string selectedSongId
-            signal songSelected(string songId)
-            screenName: "SongsScreen"
-            detail: selectedSongId
+        SongsScreen {
+            // Inside the desktop pane the pane navigates; standalone the list opens the song itself.
+            onSongSelected: songId => { if (standalone) Navigation.go(Navigation.songPath(songId)) }
         }
     }
     readonly property Component songEditorScreen: Component {
