@@ -8,6 +8,8 @@
 #include "features/live/live_screen_controller_provider.h"
 #include "features/metronome/metronome_preset_list_provider.h"
 #include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/settings/settings_screen_controller_provider.h"
+#include "features/settings/settings_section_factory.h"
 
 namespace orvanta {
 
@@ -23,6 +25,8 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(metronomeScreenControllerProvider);
     QmlEntries::expose(metronomePresetListProvider);
     QmlEntries::expose(liveScreenControllerProvider);
+    QmlEntries::expose(settingsScreenControllerProvider);
+    QmlEntries::expose(settingsSectionFactoryProvider);
 }
 
 }  // namespace orvanta

@@ -3,6 +3,7 @@ import QtQuick
 import Orvanta.Shell
 import Orvanta.Metronome
 import Orvanta.Live
+import Orvanta.Settings
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
 // pages that arrange them are the shell's own, in StackPage). Replace a placeholder
@@ -55,7 +56,7 @@ QtObject {
         }
     }
     readonly property Component settingsScreen: Component {
-        PlaceholderPage { screenName: "SettingsScreen" }
+        SettingsScreen {}
     }
 
     readonly property var idProperty: ({
