@@ -10,6 +10,8 @@
 #include "features/live/live_screen_controller_provider.h"
 #include "features/metronome/metronome_preset_list_provider.h"
 #include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/settings/settings_screen_controller_provider.h"
+#include "features/settings/settings_section_factory.h"
 #include "features/songs/song_details_provider.h"
 #include "features/songs/songs_list_provider.h"
 #include "features/songs/songs_screen_controller.h"
@@ -33,6 +35,8 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(songsScreenControllerProvider);
     QmlEntries::expose(exportControllerProvider);
     QmlEntries::expose(exportSheetFactoryProvider);
+    QmlEntries::expose(settingsScreenControllerProvider);
+    QmlEntries::expose(settingsSectionFactoryProvider);
 }
 
 }  // namespace orvanta

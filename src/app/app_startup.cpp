@@ -12,6 +12,7 @@
 #include "app/termination_signals.h"
 #include "core/logging/logger.h"
 #include "core/widgets/kit_fonts.h"
+#include "features/settings/desktop_update_dialog_host.h"
 
 #include <QFile>
 #include <QLocale>
@@ -61,7 +62,7 @@ int runOrvanta(int argc, char** argv, StartupOptions options) {
     TerminationSignals terminationSignals(
         [&registry](int) { registry.read(shutdownCoordinatorProvider).requestShutdownAndExit(); });
 
-    registry.get(rootControllerProvider);
+    registry.read(rootControllerProvider).setUpdateDialogHost(&registry.read(desktopUpdateDialogHostProvider));
 
     QUrl root = rootUrlFromArguments(QCoreApplication::arguments());
     if (root.isEmpty()) root = options.rootUrl;

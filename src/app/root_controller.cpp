@@ -7,6 +7,7 @@
 #include "app/state/audio_entries.h"
 #include "app/state/external_audio_stop_counter.h"
 #include "app/state/ui_scheduler_entry.h"
+#include "app/update_check_factory.h"
 #include "core/async/async_guard.h"
 #include "core/async/ui_delay.h"
 #include "core/errors/orvanta_error.h"
@@ -80,8 +81,10 @@ QCoro::Task<void> RootController::checkForUpdate(QPointer<RootController> self) 
     }
 }
 
-const Provider<UpdateCheckFactory> updateCheckFactoryProvider{QStringLiteral("updateCheckFactoryProvider"),
-                                                              [](Registry&) { return std::make_shared<UpdateCheckFactory>(); }};
+const Provider<UpdateCheckFactory> updateCheckFactoryProvider{
+    QStringLiteral("updateCheckFactoryProvider"), [](Registry& registry) {
+        return std::make_shared<UpdateCheckFactory>(manifestUpdateCheckFactory(registry.read(appInfoProvider)));
+    }};
 
 const Provider<RootController> rootControllerProvider{
     QStringLiteral("rootControllerProvider"), [](Registry& registry) { return std::make_shared<RootController>(registry); }};

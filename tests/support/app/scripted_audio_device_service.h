@@ -3,6 +3,7 @@
 #include "core/audio/i_audio_device_service.h"
 #include "core/errors/orvanta_error.h"
 
+#include <QCoro/QCoroSignal>
 #include <QObject>
 #include <QStringList>
 
@@ -18,9 +19,13 @@ class ScriptedAudioDeviceService final : public QObject, public IAudioDeviceServ
 public:
     Q_INVOKABLE void setDeviceNames(const QStringList& names) { names_ = names; }
     Q_INVOKABLE void setSelectFails(bool fails) { selectFails_ = fails; }
+    // While held, a listing waits until releaseListing().
+    Q_INVOKABLE void holdListing(bool hold) { holdListing_ = hold; }
+    Q_INVOKABLE void releaseListing() { emit listingReleased(); }
     QStringList selections() const { return selections_; }
 
     QCoro::Task<std::vector<AudioOutputDevice>> listDevices() override {
+        if (holdListing_) co_await qCoro(this, &ScriptedAudioDeviceService::listingReleased);
         std::vector<AudioOutputDevice> devices{AudioOutputDevice::systemDefault()};
         for (qsizetype i = 0; i < names_.size(); ++i) devices.push_back({QString::number(i + 1), names_.at(i), false});
         co_return devices;
@@ -35,9 +40,11 @@ public:
 
 signals:
     void changed();
+    void listingReleased();
 
 private:
     QStringList names_;
+    bool holdListing_ = false;
     QStringList selections_;
     std::optional<QString> current_;
     bool selectFails_ = false;

@@ -5,6 +5,7 @@
 #include "app/state/file_entries.h"
 #include "app/state/library_entries.h"
 #include "app/state/ui_scheduler_entry.h"
+#include "app/state/url_launcher_entry.h"
 #include "core/db/database_options.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ TestAppRegistry::TestAppRegistry(AppVariant variant, std::function<void(Registry
         .use(audioPlaybackSessionProvider, session)
         .use(audioDeviceServiceProvider, devices)
         .use(fileDialogServiceProvider, fileDialogs)
+        .use(urlLauncherProvider, urls)
         .build(appDatabaseProvider,
                [root](Registry&) {
                    DatabaseOptions options;

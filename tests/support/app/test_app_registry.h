@@ -6,6 +6,7 @@
 #include "support/app/file_dialog_script.h"
 #include "support/app/interrupting_playback_session.h"
 #include "support/app/recording_audio_engine.h"
+#include "support/app/recording_url_launcher.h"
 #include "support/app/scripted_audio_device_service.h"
 #include "support/temp_dir.h"
 #include "support/virtual_ui_scheduler.h"
@@ -18,8 +19,8 @@
 
 namespace orvanta::testing {
 
-// A registry for tests: the app variant given, the audio engine, playback session, device service
-// and file dialogs replaced by fakes, the UI timers on virtual time, the database, the preferences
+// A registry for tests: the app variant given, the audio engine, playback session, device service,
+// file dialogs and URL launcher replaced by fakes, the UI timers on virtual time, the database, the preferences
 // and the linked-audio folders in a temporary folder of its own, and the shut-down's exit recorded
 // instead of ending the process. Everything else is the application's own entry. More overrides
 // (or other ones) come through `extra`, applied last:
@@ -49,6 +50,7 @@ public:
     std::shared_ptr<ScriptedAudioDeviceService> devices = std::make_shared<ScriptedAudioDeviceService>();
     std::shared_ptr<FakeFileDialogService> fileDialogs = std::make_shared<FakeFileDialogService>();
     std::shared_ptr<FileDialogScript> fileDialogScript = std::make_shared<FileDialogScript>(fileDialogs);
+    std::shared_ptr<RecordingUrlLauncher> urls = std::make_shared<RecordingUrlLauncher>();
     // The codes the shut-down exited with, in order.
     std::shared_ptr<std::vector<int>> exitCodes = std::make_shared<std::vector<int>>();
 

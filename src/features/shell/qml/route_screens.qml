@@ -3,6 +3,7 @@ import QtQuick
 import Orvanta.Shell
 import Orvanta.Metronome
 import Orvanta.Live
+import Orvanta.Settings
 import Orvanta.Songs
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
@@ -54,7 +55,7 @@ QtObject {
         }
     }
     readonly property Component settingsScreen: Component {
-        PlaceholderPage { screenName: "SettingsScreen" }
+        SettingsScreen {}
     }
 
     readonly property var idProperty: ({
