@@ -10,6 +10,8 @@
 #include "features/metronome/metronome_screen_controller_provider.h"
 #include "features/settings/settings_screen_controller_provider.h"
 #include "features/settings/settings_section_factory.h"
+#include "features/setlists/setlists_list_provider.h"
+#include "features/setlists/setlists_screen_controller.h"
 
 namespace orvanta {
 
@@ -27,6 +29,8 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(liveScreenControllerProvider);
     QmlEntries::expose(settingsScreenControllerProvider);
     QmlEntries::expose(settingsSectionFactoryProvider);
+    QmlEntries::expose(setlistsScreenControllerProvider);
+    QmlEntries::expose(setlistsListProvider);
 }
 
 }  // namespace orvanta
