@@ -67,3 +67,21 @@ function(orvanta_benchmark area)
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "benchmark")
 endfunction()
+
+# orvanta_qml_type_names(FILES ...): QML files named in snake case ("setlist_item_row.qml") get the
+# component name of their words ("SetlistItemRow"); an "ov_" prefix becomes "OV".
+function(orvanta_qml_type_names)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(stem "${file}" NAME_WE)
+    string(REPLACE "_" ";" words "${stem}")
+    set(type "")
+    foreach(word IN LISTS words)
+      string(SUBSTRING "${word}" 0 1 first)
+      string(TOUPPER "${first}" first)
+      string(SUBSTRING "${word}" 1 -1 rest)
+      string(APPEND type "${first}${rest}")
+    endforeach()
+    string(REGEX REPLACE "^Ov" "OV" type "${type}")
+    set_source_files_properties("${file}" PROPERTIES QT_QML_SOURCE_TYPENAME "${type}")
+  endforeach()
+endfunction()

@@ -12,6 +12,8 @@
 #include "features/metronome/metronome_screen_controller_provider.h"
 #include "features/settings/settings_screen_controller_provider.h"
 #include "features/settings/settings_section_factory.h"
+#include "features/setlists/setlists_list_provider.h"
+#include "features/setlists/setlists_screen_controller.h"
 #include "features/songs/song_details_provider.h"
 #include "features/songs/songs_list_provider.h"
 #include "features/songs/songs_screen_controller.h"
@@ -37,6 +39,8 @@ void exposeAppEntriesToQml() {
     QmlEntries::expose(exportSheetFactoryProvider);
     QmlEntries::expose(settingsScreenControllerProvider);
     QmlEntries::expose(settingsSectionFactoryProvider);
+    QmlEntries::expose(setlistsScreenControllerProvider);
+    QmlEntries::expose(setlistsListProvider);
 }
 
 }  // namespace orvanta

@@ -1,5 +1,8 @@
 #include "features/setlists/setlists_screen_controller.h"
 
+#include "app/registry/registry.h"
+#include "app/state/file_entries.h"
+#include "app/state/library_entries.h"
 #include "core/async/async_guard.h"
 #include "core/async/async_serial_gate.h"
 #include "core/errors/orvanta_error.h"
@@ -268,5 +271,31 @@ void SetlistsScreenController::requestMoveStep(const QString& setlistId, const Q
                                                const QString& stepId, int direction) {
     launch(moveTransitionStepBy(setlistId, itemId, stepId, direction));
 }
+
+namespace {
+
+QCoro::Task<void> refuseStep() {
+    throw ArgumentError(QStringLiteral("step"), QStringLiteral("Not a transition step"), QString());
+    co_return;
+}
+
+}  // namespace
+
+void SetlistsScreenController::requestAddStep(const QString& setlistId, const QString& itemId, const QVariant& step) {
+    if (!step.canConvert<SetlistTransitionStep>()) return launch(refuseStep());
+    launch(addTransitionStep(setlistId, itemId, step.value<SetlistTransitionStep>()));
+}
+
+void SetlistsScreenController::requestUpdateStep(const QString& setlistId, const QString& itemId,
+                                                 const QVariant& step) {
+    if (!step.canConvert<SetlistTransitionStep>()) return launch(refuseStep());
+    launch(updateTransitionStep(setlistId, itemId, step.value<SetlistTransitionStep>()));
+}
+
+const Provider<SetlistsScreenController> setlistsScreenControllerProvider{
+    QStringLiteral("setlistsScreenControllerProvider"), [](Registry& registry) {
+        return std::make_shared<SetlistsScreenController>(registry.read(setlistRepositoryProvider),
+                                                          registry.read(linkedAudioFileStorageProvider));
+    }};
 
 }  // namespace orvanta

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/registry/provider.h"
 #include "core/domain/setlist.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -71,6 +73,10 @@ public:
     Q_INVOKABLE void requestRemoveStep(const QString& setlistId, const QString& itemId, const QString& stepId);
     Q_INVOKABLE void requestMoveStep(const QString& setlistId, const QString& itemId, const QString& stepId,
                                      int direction);
+    // `step` is a SetlistTransitionStep the step dialog made (held in a QVariant); anything else
+    // is reported as a failed save.
+    Q_INVOKABLE void requestAddStep(const QString& setlistId, const QString& itemId, const QVariant& step);
+    Q_INVOKABLE void requestUpdateStep(const QString& setlistId, const QString& itemId, const QVariant& step);
     void launch(QCoro::Task<void> operation);
 
 signals:
@@ -92,4 +98,9 @@ private:
     std::map<QString, std::unique_ptr<AsyncSerialGate>> gates_;
 };
 
+// Built on the registry's setlist repository and linked-audio storage.
+extern const Provider<SetlistsScreenController> setlistsScreenControllerProvider;
+
 }  // namespace orvanta
+
+Q_DECLARE_METATYPE(orvanta::SetlistTransitionStep)

@@ -114,7 +114,12 @@ QCoro::Task<void> RecordingAudioEngine::speakCue(QString text, std::optional<QSt
 
 QCoro::Task<std::vector<TextToSpeechVoice>> RecordingAudioEngine::getAvailableVoices() {
     co_await enter(QStringLiteral("getAvailableVoices"), {});
-    co_return std::vector<TextToSpeechVoice>{};
+    std::vector<TextToSpeechVoice> voices = voices_;
+    co_return voices;
+}
+
+void RecordingAudioEngine::addVoice(const QString& name, const QString& locale, const QString& identifier) {
+    voices_.push_back(TextToSpeechVoice{name, locale, identifier});
 }
 
 QCoro::Task<void> RecordingAudioEngine::preloadLinkedAudio(QString path) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace orvanta::testing {
 
@@ -36,6 +37,8 @@ public:
     Q_INVOKABLE void clearFailure(const QString& operation);
     // The asynchronous operation completes that long after it was called.
     Q_INVOKABLE void delay(const QString& operation, int milliseconds);
+    // getAvailableVoices answers these from now on (none at first).
+    Q_INVOKABLE void addVoice(const QString& name, const QString& locale, const QString& identifier);
 
     QCoro::Task<void> initialize() override;
     bool isInitialized() const override { return initialized_; }
@@ -82,6 +85,7 @@ private:
     QHash<QString, Failure> failures_;
     QHash<QString, int> delays_;
     QHash<int, double> clickVolumes_;
+    std::vector<TextToSpeechVoice> voices_;
     bool initialized_ = false;
 };
 

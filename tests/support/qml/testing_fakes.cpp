@@ -4,6 +4,7 @@
 #include "app/state/active_editor_item.h"
 #include "support/app/test_app_registry.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -50,6 +51,11 @@ QObject* Fakes::devices() const { return app_.devices.get(); }
 QObject* Fakes::fileDialogs() const { return app_.fileDialogScript.get(); }
 QString Fakes::variant() const { return enumName(app_.variant()); }
 QString Fakes::folder() const { return app_.folder(); }
+QString Fakes::screenshotDir() const {
+    const QString dir = qEnvironmentVariable("ORVANTA_SCREENSHOT_DIR", app_.folder());
+    QDir().mkpath(dir);
+    return dir;
+}
 int Fakes::now() const { return static_cast<int>(app_.scheduler->now().count()); }
 
 QList<int> Fakes::exitCodes() const { return QList<int>(app_.exitCodes->begin(), app_.exitCodes->end()); }

@@ -27,6 +27,7 @@ class Fakes final : public QObject {
     Q_PROPERTY(QObject* fileDialogs READ fileDialogs CONSTANT)
     Q_PROPERTY(QString variant READ variant CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
+    Q_PROPERTY(QString screenshotDir READ screenshotDir CONSTANT)
     Q_PROPERTY(int now READ now)
     Q_PROPERTY(QList<int> exitCodes READ exitCodes)
 
@@ -44,6 +45,8 @@ public:
     QObject* fileDialogs() const;
     QString variant() const;
     QString folder() const;
+    // Where screenshots go: ORVANTA_SCREENSHOT_DIR (a build folder), else the test folder.
+    QString screenshotDir() const;
     int now() const;
     QList<int> exitCodes() const;
 

@@ -4,6 +4,7 @@ import Orvanta.Shell
 import Orvanta.Metronome
 import Orvanta.Live
 import Orvanta.Settings
+import Orvanta.Setlists
 import Orvanta.Songs
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
@@ -40,18 +41,14 @@ QtObject {
         }
     }
     readonly property Component setlistsScreen: Component {
-        PlaceholderPage {
-            property string selectedSetlistId
-            signal setlistSelected(string setlistId)
-            screenName: "SetlistsScreen"
-            detail: selectedSetlistId
+        SetlistsScreen {
+            // Inside the desktop pane the split page navigates on the signal.
+            onSetlistSelected: setlistId => { if (standalone) Navigation.go(Navigation.setlistPath(setlistId)) }
         }
     }
     readonly property Component setlistEditorScreen: Component {
-        PlaceholderPage {
-            property string setlistId
-            screenName: "SetlistEditorScreen"
-            detail: setlistId
+        SetlistEditorScreen {
+            onLiveRequested: setlistId => Navigation.go(Navigation.setlistLivePath(setlistId))
         }
     }
     readonly property Component settingsScreen: Component {

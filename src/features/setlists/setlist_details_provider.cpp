@@ -1,0 +1,40 @@
+#include "features/setlists/setlist_details_provider.h"
+
+#include "app/registry/registry.h"
+#include "app/state/library_entries.h"
+#include "core/errors/orvanta_error.h"
+
+namespace orvanta {
+
+SetlistDetailsWatch::SetlistDetailsWatch(SetlistRepository& setlists, QString id) : id_(std::move(id)) {
+    subscription_ = setlists.watchSetlistById(id_).subscribe(
+        [this](const std::optional<Setlist>& setlist) {
+            setlist_ = setlist;
+            errorText_.clear();
+            loaded_ = true;
+            emit changed();
+        },
+        [this](std::exception_ptr error) {
+            errorText_ = orvanta::errorText(error);
+            loaded_ = true;
+            emit changed();
+        });
+}
+
+std::shared_ptr<SetlistDetailsWatch> SetlistDetailsProvider::watch(const QString& id) {
+    if (auto existing = watches_[id].lock()) return existing;
+    auto created = std::make_shared<SetlistDetailsWatch>(*setlists_, id);
+    watches_[id] = created;
+    return created;
+}
+
+std::size_t SetlistDetailsProvider::watchedCount() {
+    std::erase_if(watches_, [](const auto& entry) { return entry.second.expired(); });
+    return watches_.size();
+}
+
+const Provider<SetlistDetailsProvider> setlistDetailsProvider{
+    QStringLiteral("setlistDetailsProvider"),
+    [](Registry& registry) { return std::make_shared<SetlistDetailsProvider>(registry.get(setlistRepositoryProvider)); }};
+
+}  // namespace orvanta
