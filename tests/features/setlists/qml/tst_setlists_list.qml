@@ -98,8 +98,9 @@ Item {
             tryVerify(() => list.visible)
             const expected = [["c", "New", "3 songs"], ["b", "<b>Bold</b>", "1 song"], ["a", "Old", "0 songs"]]
             for (let i = 0; i < expected.length; ++i) {
-                const tile = rowTile(expected[i][0])
-                verify(tile, expected[i][0])
+                // Rows are made once the view has laid out, which takes a while on a busy machine.
+                let tile = null
+                tryVerify(() => (tile = rowTile(expected[i][0])) !== null, 5000, expected[i][0])
                 compare(findChild(tile, "tileTitle").text, expected[i][1])
                 compare(findChild(tile, "tileTitle").textFormat, Text.PlainText)
                 compare(findChild(tile, "tileSubtitle").text, expected[i][2])
