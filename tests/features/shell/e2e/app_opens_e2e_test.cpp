@@ -43,12 +43,12 @@ protected:
     TempDir home;
 };
 
-// The rail with Metronome selected: the surface at the rail's foot, no logo at the centre, and the
-// selection indicator (accent glow over the surface) at the first destination.
+// The rail with Metronome selected: the surface at the rail's foot and the selection indicator
+// (accent glow over the surface) at the first destination; both are covered while the splash shows.
+// (The logo test does not apply here: the metronome page has violet controls at the centre.)
 bool showsRailOnMetronome(const QImage& s) {
     const QRect w = windowRect(s);
     if (!near(s.pixelColor(w.left() + 120, w.bottom() - 40), surface, 2)) return false;
-    if (logoAround(s, w.center())) return false;
     int indicatorY = -1;
     for (int y = w.top(); y < w.bottom() && indicatorY < 0; ++y)
         if (near(s.pixelColor(w.left() + 18, y), QColor(0x3A, 0x2B, 0x59), 6)) indicatorY = y - w.top();
