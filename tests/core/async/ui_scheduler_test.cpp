@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,13 @@ void spinFor(std::chrono::milliseconds span) {
     while (t.elapsed() < span.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Turns the loop until `done` holds; the bound only stops a hang (a busy machine fires timers late).
+void spinUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 }  // namespace
 
 TEST(QtUiScheduler, RunsOnTheLoopAfterTheDelayNeverInsideSchedule) {
@@ -30,7 +38,7 @@ TEST(QtUiScheduler, RunsOnTheLoopAfterTheDelayNeverInsideSchedule) {
     scheduler.schedule(0ms, [&] { ++runs; });
     scheduler.schedule(30ms, [&] { ranAt = scheduler.now() - start; });
     EXPECT_EQ(runs, 0);
-    spinFor(100ms);
+    spinUntil([&] { return ranAt.count() >= 0; });
     EXPECT_EQ(runs, 1);
     EXPECT_GE(ranAt.count(), 30);
 }
@@ -43,7 +51,8 @@ TEST(QtUiScheduler, CancelledAndThrowingCallbacksNeitherRunNorEscape) {
     cancelled->cancel();
     scheduler.schedule(5ms, [] { throw std::runtime_error("boom"); });
     scheduler.schedule(10ms, [&] { ++runs; });
-    spinFor(60ms);
+    spinUntil([&] { return runs > 0; });  // the later timer ran, so both earlier ones were due
+    spinFor(20ms);
     EXPECT_EQ(runs, 1);
 }
 
