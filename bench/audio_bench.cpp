@@ -17,6 +17,7 @@
 //
 // Usage: orvanta_bench_audio [--seconds N]   (N shortens every scenario; fractions allowed)
 
+#include "allocation_counter.h"
 #include "click_scenarios.h"
 #include "core/audio/audio_playback_session.h"
 #include "support/await_task.h"
@@ -36,28 +37,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-// Heap allocations made on a thread while it counts them (the UI thread during the playClick loop).
-namespace {
-thread_local bool countingAllocations = false;
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -294,12 +280,13 @@ bool playClickCost(int calls) {
     int done = 0;
     while (done < calls) {
         const AudioClockTime at = rig.engine->audioClockNow() + std::chrono::milliseconds(20);
-        countingAllocations = true;
+        bench::countAllocationsOnThisThread(true);  // the UI thread during the playClick loop
         const auto before = Clock::now();
         for (int i = 0; i < 16; ++i) rig.engine->playClick(AccentLevel::normal, at + std::chrono::microseconds(i * 200));
         spent += Clock::now() - before;
-        countingAllocations = false;
-        allocations += allocationCount.exchange(0);
+        bench::countAllocationsOnThisThread(false);
+        allocations += bench::allocationCount();
+        bench::resetAllocationCount();
         done += 16;
         runLoopFor(std::chrono::milliseconds(12));  // let the voices end and their reports come back
     }

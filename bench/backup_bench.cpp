@@ -8,6 +8,7 @@
 // what was exported.
 
 #include "generated_backup_library.h"
+#include "bench_report.h"
 #include "ui_loop_timing.h"
 
 #include "core/backup/format/backup_json_encoder.h"
@@ -76,7 +77,7 @@ Measured measure(QCoro::Task<void> task) {
     return {timing.totalMs / 1000, timing.longestStallMs, std::max(0L, memoryKb().first - rssBefore) / 1024.0};
 }
 
-void metric(const QString& name, double value, const char* unit) { bench::printMetric(name, value, unit); }
+using bench::metric;
 
 struct SizeResult {
     Measured exportRun;

@@ -6,39 +6,19 @@
 // N loops give 20·N notation bars and 4 + 106·N played bars; the default, 94 loops, is the largest
 // song of this structure under the limit. Exits non-zero when a beatmap or the refusal is wrong.
 
+#include "allocation_counter.h"
 #include "core/timing/song_playback_beatmap.h"
 #include "core/errors/orvanta_error.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace {
-
-// Counts heap allocations, to show that refusing a song allocates next to nothing.
-std::atomic<long long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace orvanta {
 namespace {
@@ -164,14 +144,14 @@ bool measureRefusal(int runs) {
     std::vector<double> samples;
     long long allocations = 0;
     for (int i = 0; i < runs; ++i) {
-        const long long before = allocationCount.load();
+        const long long before = bench::allocationCount();
         const auto start = Clock::now();
         try {
             (void)builder.build(song);
             return fail("a song of 10^10 played bars was built");
         } catch (const ArgumentError& error) {
             samples.push_back(elapsedMilliseconds(start) * 1000.0);
-            allocations = allocationCount.load() - before;
+            allocations = bench::allocationCount() - before;
             if (error.name() != QLatin1String("song") || error.message() != expected) return fail("refusal message");
         }
     }
@@ -198,6 +178,7 @@ int run(int loops, int runs) {
 }  // namespace orvanta
 
 int main(int argc, char** argv) {
+    orvanta::bench::countAllocations(true);  // to show that refusing a song allocates next to nothing
     int loops = 94;
     int runs = 20;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -14,6 +14,7 @@
 // Usage: orvanta_bench_click_timing [--seconds N]   (N shortens every scenario; fractions allowed)
 // With CLICK_TIMING_TRACE=1 in the environment, every pulse's error is printed to standard error.
 
+#include "allocation_counter.h"
 #include "click_scenarios.h"
 #include "load_average.h"
 #include "core/click/metronome_click_engine.h"
@@ -26,36 +27,16 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Heap allocations on any thread while counting is on (the steady part of a run).
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (countingAllocations.load(std::memory_order_relaxed)) allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -129,13 +110,13 @@ bool run(const bench::ClickScenario& scenario, double secondsCap,
     if (scenario.loadUiThread) load.start(16);
 
     std::size_t countedPulses = 0;
-    allocationCount.store(0);
+    bench::resetAllocationCount();
     const auto onTick = [&](const MetronomeBeatTick&) {
         ++ticks;
-        if (ticks == kWarmUpPulses) countingAllocations.store(true);
+        if (ticks == kWarmUpPulses) bench::countAllocations(true);  // the steady part of the run
         if (ticks > kWarmUpPulses) ++countedPulses;
         if (ticks == expected.size()) {
-            countingAllocations.store(false);
+            bench::countAllocations(false);
             engine.stop();
             QTimer::singleShot(50, &loop, &QEventLoop::quit);  // watch for a click after the stop
             return;
@@ -144,12 +125,13 @@ bool run(const bench::ClickScenario& scenario, double secondsCap,
         if (scenario.loadUiThread && ticks == expected.size() / 2 && expected.size() >= 6) {
             const long long untilNext = expected[ticks].dueMicros - expected[ticks - 1].dueMicros;
             if (untilNext > 20'000) {
-                const bool counting = countingAllocations.exchange(false);  // the stall's timer is ours
+                const bool counting = bench::countingAllocations();
+                bench::countAllocations(false);  // the stall's timer is ours
                 QTimer::singleShot(std::chrono::milliseconds(untilNext / 1000 - 15), Qt::PreciseTimer, [&] {
                     busyFor(std::chrono::milliseconds(30));
                     stallEnd = Clock::now();
                 });
-                countingAllocations.store(counting);
+                bench::countAllocations(counting);
             }
         }
     };
@@ -161,7 +143,7 @@ bool run(const bench::ClickScenario& scenario, double secondsCap,
     if (scenario.bars.size() > 1) sequence = scenario.bars;
     engine.start(scenario.bars.front(), {.configSequence = sequence, .onTick = onTick});
     if (engine.isRunning()) loop.exec();
-    countingAllocations.store(false);
+    bench::countAllocations(false);
     load.stop();
     const double wallSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     const double otherThreadsCpu =
@@ -201,7 +183,7 @@ bool run(const bench::ClickScenario& scenario, double secondsCap,
     std::printf("metric %s_timing_thread_cpu %.2f percent\n", n.c_str(), 100.0 * otherThreadsCpu / wallSeconds);
     if (countedPulses > 0) {
         std::printf("metric %s_heap_allocations_per_pulse %.2f count\n", n.c_str(),
-                    static_cast<double>(allocationCount.load()) / static_cast<double>(countedPulses));
+                    static_cast<double>(bench::allocationCount()) / static_cast<double>(countedPulses));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 // share of the open. The load average is printed beside the figures. Exits non-zero only when a result
 // is wrong.
 
+#include "bench_report.h"
 #include "core/db/app_database.h"
 #include "core/db/beatmap_refresh_profile.h"
 #include "core/db/song_dao.h"
@@ -33,17 +34,10 @@ using namespace orvanta::testing;
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", what);
-    ++failures;
-}
-
-void metric(const char* name, double value, const char* unit) { std::printf("metric %s %.3f %s\n", name, value, unit); }
-
-double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+using orvanta::bench::check;
+using orvanta::bench::metric;
+using orvanta::bench::msSince;
+using orvanta::bench::percentile;
 
 DatabaseOptions optionsFor(const QString& path) {
     DatabaseOptions options;
@@ -94,12 +88,6 @@ double openToFirstList(const QString& path, int expectedSongs, const std::string
     metric(name.c_str(), ms, "ms");
     printShares(name, ms);
     return ms;
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
 }
 
 int measure(const QString& path, int songs) {
@@ -163,7 +151,7 @@ int measure(const QString& path, int songs) {
     }
     metric("db.watch_all_reemit_after_save_p95", percentile(reemits, 0.95), "ms");
     await(database.close());
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }
 
 // Runs this program again in measuring mode and passes its lines on; returns the open time it printed.
@@ -208,7 +196,7 @@ int run(QCoreApplication& app) {
     }
     if (args.size() >= 4 && args[1] == "--open") {
         openToFirstList(args[2], args[3].toInt(), "db.open_unchanged_beatmaps");
-        return failures == 0 ? 0 : 1;
+        return bench::exitCode();
     }
 
     const int songs = args.size() >= 2 ? std::max(1, args[1].toInt()) : 1000;
@@ -226,5 +214,5 @@ int run(QCoreApplication& app) {
     metric("db.open_at_2n_over_n", openAtN > 0 ? openAt2N / openAtN : 0, "ratio");
     printLoadAverage();
     check(openAtN > 0 && openAt2N > 0, "open times measured");
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }

@@ -1,6 +1,7 @@
 // Offline export benchmark. The parent makes the fixtures, times a bare ffmpeg encode of the
 // project's WAV and runs the export itself in a child process, so that the child's peak RSS is
 // the export's alone. Exits non-zero only when the output is wrong.
+#include "bench_report.h"
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine_factory.h"
 #include "core/export/export_wave_file_writer.h"
@@ -38,6 +39,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using orvanta::bench::metric;
+
 constexpr int kSongsPerHour = 12;
 
 class MapSongLoader : public SongExportSourceLoader {
@@ -60,11 +63,6 @@ public:
     Setlist setlist;
     QCoro::Task<Setlist> loadSetlist(QString) override { co_return Setlist(setlist); }  // a copy, as of a member
 };
-
-void metric(const char* name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 struct Plan {
     int songs = 1;

@@ -2,6 +2,7 @@
 // waveform of an MP3 with the longest stall of the UI loop meanwhile, the header duration
 // reader per call and the bytes it touches, and WAV decoder throughput. Prints
 // "metric <name> <value> <unit>" lines; exits non-zero only when a result is wrong.
+#include "bench_report.h"
 #include "core/decoding/audio_duration_reader.h"
 #include "core/decoding/audio_file_decoder.h"
 #include "core/decoding/soloud_linked_audio_clip_loader.h"
@@ -25,19 +26,9 @@
 namespace {
 
 using namespace orvanta;
+using orvanta::bench::check;
+using orvanta::bench::metric;
 using Clock = std::chrono::steady_clock;
-
-int failures = 0;
-
-void metric(const QString& name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", qPrintable(name), value, unit);
-}
-
-void check(bool ok, const QString& what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", qPrintable(what));
-    ++failures;
-}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -131,5 +122,5 @@ int main(int argc, char** argv) {
         metric(QStringLiteral("wave_decoder_throughput"), static_cast<double>(bytes.size()) / 1e6 / (ms / 1000), "MB/s");
         check(static_cast<long long>(clip.frameCount()) == frames, QStringLiteral("WAV decoder frame count"));
     }
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }

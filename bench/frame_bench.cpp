@@ -6,6 +6,7 @@
 // per change. Prints "metric <name> <value> <unit>" lines and the load average; exits non-zero only
 // when a result is wrong.
 
+#include "bench_report.h"
 #include "app/audio_init.h"
 #include "app/orvanta_application.h"
 #include "app/root_controller.h"
@@ -38,17 +39,9 @@ using namespace orvanta;
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", what);
-    ++failures;
-}
-
-void metric(const char* name, double value, const char* unit) { std::printf("metric %s %.3f %s\n", name, value, unit); }
-
-double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+using orvanta::bench::check;
+using orvanta::bench::metric;
+using orvanta::bench::msSince;
 
 // The application's real audio entries and timers; the rest on a temporary folder.
 std::unique_ptr<testing::TestAppRegistry> frameRegistry() {
@@ -203,5 +196,5 @@ int main(int argc, char** argv) {
 
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) metric("load_average_1min", load[0], "load");
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }

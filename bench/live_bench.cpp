@@ -9,6 +9,7 @@
 //
 // Exits non-zero when the pulses reported are not the song's.
 
+#include "allocation_counter.h"
 #include "core/click/metronome_scheduler.h"
 #include "features/live/audio_engine_live_metronome_transport.h"
 #include "features/live/live_playback_plan_loader.h"
@@ -17,33 +18,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace orvanta {
 namespace {
@@ -215,11 +198,11 @@ Costs playThrough(int bars) {
         const auto task = std::exchange(scheduler->next, nullptr);
         engine->clock += scheduler->nextDelay;
         const bool barStart = costs.pulses % pulsesPerBar == 0;
-        const long long allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+        const long long allocationsBefore = bench::allocationCount();
         const auto start = Clock::now();
         task->callback();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        const long long allocations = allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+        const long long allocations = bench::allocationCount() - allocationsBefore;
         ++costs.pulses;
         costs.pulse.push_back(us);
         if (barStart) {
@@ -251,6 +234,7 @@ double loadAverage() {
 
 int main(int argc, char** argv) {
     using namespace orvanta;
+    bench::countAllocations(true);
     QCoreApplication app(argc, argv);
     int bars = 10'000;
     for (int i = 1; i + 1 < argc; ++i)

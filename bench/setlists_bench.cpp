@@ -7,6 +7,7 @@
 // browser over 1,000 songs to its first frame with rows. Prints "metric <name> <value> <unit>" lines and
 // the load average; exits non-zero only when a result is wrong.
 
+#include "bench_report.h"
 #include "app/app_qml.h"
 #include "app/qml_entries.h"
 #include "app/state/file_entries.h"
@@ -37,20 +38,9 @@ using namespace orvanta::testing;
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", what);
-    ++failures;
-}
-
-void metric(const char* name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+using orvanta::bench::check;
+using orvanta::bench::metric;
+using orvanta::bench::msSince;
 
 QString songId(int i) { return QStringLiteral("song-%1").arg(i, 4, 10, QLatin1Char('0')); }
 
@@ -209,7 +199,7 @@ int run(int setlistCount) {
         metric("setlists.song_browser_rows_painted", ms, "ms");
     }
     printLoadAverage();
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "generated_backup_library.h"
 #include "load_average.h"
+#include "bench_report.h"
 #include "ui_loop_timing.h"
 
 #include "core/backup/format/backup_json_encoder.h"
@@ -38,7 +39,7 @@ using orvanta::testing::LocalHttpServer;
 
 namespace {
 
-using bench::printMetric;
+using bench::metric;
 using Measured = bench::UiLoopTiming;
 
 Measured measure(QCoro::Task<void> task) { return bench::timeOnUiLoop(std::move(task)); }
@@ -95,10 +96,10 @@ bool runBackup(int songs, const QString& folder) {
     measure(closeDatabase(database));
 
     const QString size = QString::number(songs);
-    printMetric(QStringLiteral("settings_export_%1_songs").arg(size), exported.totalMs, "ms");
-    printMetric(QStringLiteral("settings_export_%1_songs_longest_ui_stall").arg(size), exported.longestStallMs, "ms");
-    printMetric(QStringLiteral("settings_import_%1_songs").arg(size), imported.totalMs, "ms");
-    printMetric(QStringLiteral("settings_import_%1_songs_longest_ui_stall").arg(size), imported.longestStallMs, "ms");
+    metric(QStringLiteral("settings_export_%1_songs").arg(size), exported.totalMs, "ms");
+    metric(QStringLiteral("settings_export_%1_songs_longest_ui_stall").arg(size), exported.longestStallMs, "ms");
+    metric(QStringLiteral("settings_import_%1_songs").arg(size), imported.totalMs, "ms");
+    metric(QStringLiteral("settings_import_%1_songs_longest_ui_stall").arg(size), imported.longestStallMs, "ms");
     if (!exportOk || !importOk) std::fprintf(stderr, "export or import did not succeed\n");
     return exportOk && importOk;
 }
@@ -108,13 +109,13 @@ bool runUpdateChecks(bool withSilentServer) {
     const QByteArray manifest =
         R"({"version":"2.0.0","release_notes":"n","platforms":{"windows":{"download_url":"https://example.invalid/o.exe"}}})";
     LocalHttpServer answering([&](const QByteArray&) { return httpReply(200, manifest); });
-    printMetric(QStringLiteral("update_check_local_answer"), medianCheckMs(answering.url(), 5, true, ok), "ms");
-    printMetric(QStringLiteral("update_check_refused"), medianCheckMs(orvanta::testing::refusedUrl(), 5, false, ok), "ms");
+    metric(QStringLiteral("update_check_local_answer"), medianCheckMs(answering.url(), 5, true, ok), "ms");
+    metric(QStringLiteral("update_check_refused"), medianCheckMs(orvanta::testing::refusedUrl(), 5, false, ok), "ms");
     if (withSilentServer) {
         LocalHttpServer silent([](const QByteArray&) { return QByteArray(); });
         std::optional<UpdateInfo> found;
         const double ms = measure(checkOnce(silent.url(), found)).totalMs;
-        printMetric(QStringLiteral("update_check_silent_server"), ms / 1000, "s");
+        metric(QStringLiteral("update_check_silent_server"), ms / 1000, "s");
         if (found) ok = false;
     }
     if (!ok) std::fprintf(stderr, "an update check did not give the expected result\n");

@@ -5,6 +5,7 @@
 // re-emission after a save, and the duration estimate of a 20-item setlist. Prints the load average
 // beside the figures. Exits non-zero only when a result is wrong.
 
+#include "bench_report.h"
 #include "app/app_qml.h"
 #include "app/qml_entries.h"
 #include "app/registry/registry.h"
@@ -42,24 +43,10 @@ using namespace orvanta::testing;
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", what);
-    ++failures;
-}
-
-void metric(const char* name, double value, const char* unit) { std::printf("metric %s %.3f %s\n", name, value, unit); }
-
-double msSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
+using orvanta::bench::check;
+using orvanta::bench::metric;
+using orvanta::bench::msSince;
+using orvanta::bench::percentile;
 
 void printLoadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -217,7 +204,7 @@ int run(int songCount) {
     }
     metric("songs_list.setlist_estimate_20_items_p95", percentile(estimates, 0.95), "ms");
     printLoadAverage();
-    return failures == 0 ? 0 : 1;
+    return bench::exitCode();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // server. The parent process starts Xvfb and runs itself again on that display, where it watches
 // the screen. Prints "metric <name> <value> <unit>" lines and the load average beside them.
 
+#include "bench_report.h"
 #include "app_process.h"
 
 #include "support/temp_dir.h"
@@ -27,18 +28,8 @@ using orvanta::testing::TempDir;
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "wrong result: %s\n", what);
-    ++failures;
-}
-
-void metric(const char* name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using orvanta::bench::check;
+using orvanta::bench::metric;
 
 void loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -149,7 +140,7 @@ int inner(int argc, char** argv, bool quick) {
 
     const auto exit = orvanta.terminateAndWait(10000);
     check(exit.has_value() && *exit == 0, "exit 0 after SIGTERM");
-    return failures == 0 ? 0 : 1;
+    return orvanta::bench::exitCode();
 }
 
 }  // namespace

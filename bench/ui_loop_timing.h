@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace orvanta::bench {
@@ -47,11 +46,6 @@ inline UiLoopTiming timeOnUiLoop(QCoro::Task<void> task) {
     ticker.stop();
     if (error) std::rethrow_exception(error);
     return {total / 1e6, longest / 1e6};
-}
-
-inline void printMetric(const QString& name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", name.toUtf8().constData(), value, unit);
-    std::fflush(stdout);
 }
 
 }  // namespace orvanta::bench
