@@ -22,16 +22,10 @@ SetlistDetailsWatch::SetlistDetailsWatch(SetlistRepository& setlists, QString id
 }
 
 std::shared_ptr<SetlistDetailsWatch> SetlistDetailsProvider::watch(const QString& id) {
-    if (auto existing = watches_[id].lock()) return existing;
-    auto created = std::make_shared<SetlistDetailsWatch>(*setlists_, id);
-    watches_[id] = created;
-    return created;
+    return watches_.get(id, [&] { return std::make_shared<SetlistDetailsWatch>(*setlists_, id); });
 }
 
-std::size_t SetlistDetailsProvider::watchedCount() {
-    std::erase_if(watches_, [](const auto& entry) { return entry.second.expired(); });
-    return watches_.size();
-}
+std::size_t SetlistDetailsProvider::watchedCount() { return watches_.count(); }
 
 const Provider<SetlistDetailsProvider> setlistDetailsProvider{
     QStringLiteral("setlistDetailsProvider"),

@@ -2,12 +2,12 @@
 
 #include "app/registry/provider.h"
 #include "core/async/subscription.h"
+#include "features/songs/shared_watches.h"
 #include "core/repositories/setlist_repository.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -52,7 +52,7 @@ public:
 
 private:
     std::shared_ptr<SetlistRepository> setlists_;
-    std::map<QString, std::weak_ptr<SetlistDetailsWatch>> watches_;
+    SharedWatches<SetlistDetailsWatch> watches_;
 };
 
 extern const Provider<SetlistDetailsProvider> setlistDetailsProvider;

@@ -24,10 +24,7 @@ SongDetailsWatch::SongDetailsWatch(SongRepository& songs, QString id) : id_(std:
 }
 
 std::shared_ptr<SongDetailsWatch> SongDetailsProvider::watch(const QString& id) {
-    if (auto existing = watches_[id].lock()) return existing;
-    auto created = std::make_shared<SongDetailsWatch>(*songs_, id);
-    watches_[id] = created;
-    return created;
+    return watches_.get(id, [&] { return std::make_shared<SongDetailsWatch>(*songs_, id); });
 }
 
 SongDetailsHandle::SongDetailsHandle(std::shared_ptr<SongDetailsWatch> watch, QObject* parent)
@@ -41,10 +38,7 @@ SongDetailsHandle* SongDetailsProvider::watchSong(const QString& id) {
     return handle;
 }
 
-std::size_t SongDetailsProvider::watchedCount() {
-    std::erase_if(watches_, [](const auto& entry) { return entry.second.expired(); });
-    return watches_.size();
-}
+std::size_t SongDetailsProvider::watchedCount() { return watches_.count(); }
 
 const Provider<SongDetailsProvider> songDetailsProvider{
     QStringLiteral("songDetailsProvider"),

@@ -2,12 +2,12 @@
 
 #include "app/registry/provider.h"
 #include "core/async/subscription.h"
+#include "features/songs/shared_watches.h"
 #include "core/repositories/song_repository.h"
 
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -86,7 +86,7 @@ public:
 
 private:
     std::shared_ptr<SongRepository> songs_;
-    std::map<QString, std::weak_ptr<SongDetailsWatch>> watches_;
+    SharedWatches<SongDetailsWatch> watches_;
 };
 
 // The song screens' per-id watched songs (reference-counted, see SongDetailsProvider).

@@ -2,33 +2,14 @@
 
 #include "app/registry/registry.h"
 #include "app/state/library_entries.h"
-#include "core/errors/orvanta_error.h"
 
 #include <QVariantMap>
 
 namespace orvanta {
 
 SongsListProvider::SongsListProvider(std::shared_ptr<SongRepository> songs, QObject* parent)
-    : QObject(parent), songs_(std::move(songs)) {
-    subscription_ = songs_->watchAllSongs().subscribe(
-        [this](const std::vector<Song>& list) {
-            const int before = model_.rowCount();
-            model_.setItems(list);
-            setStatus(Status::Ready, {});
-            if (model_.rowCount() != before) emit countChanged();
-            emit emitted();
-        },
-        [this](std::exception_ptr error) {
-            setStatus(Status::Error, QStringLiteral("Error: ") + orvanta::errorText(error));
-            emit emitted();
-        });
-}
-
-void SongsListProvider::setStatus(Status status, QString errorText) {
-    if (status == status_ && errorText == errorText_) return;
-    status_ = status;
-    errorText_ = std::move(errorText);
-    emit statusChanged();
+    : WatchedListProvider(parent), songs_(std::move(songs)) {
+    follow(songs_->watchAllSongs(), model_);
 }
 
 QVariantMap SongsListProvider::song(const QString& id) const {

@@ -4,6 +4,7 @@
 #include "features/songs/song_list_model.h"
 #include "features/songs/songs_list_provider.h"
 #include "features/songs/songs_screen_controller.h"
+#include "features/songs/watched_list_provider.h"
 
 #include <QtQml/qqml.h>
 
@@ -11,6 +12,13 @@ namespace orvanta {
 
 // The songs list's C++ types as QML sees them (import Orvanta.Songs): their enums and properties.
 // The objects themselves come from the registry (App.entry("songsListProvider")).
+// The status, error text and count every watched list shares (no name of its own in QML).
+struct WatchedListProviderForeign {
+    Q_GADGET
+    QML_FOREIGN(orvanta::WatchedListProvider)
+    QML_ANONYMOUS
+};
+
 struct SongsListProviderForeign {
     Q_GADGET
     QML_FOREIGN(orvanta::SongsListProvider)
