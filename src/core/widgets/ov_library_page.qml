@@ -21,23 +21,14 @@ Item {
         sourceComponent: OVAnimatedBackground {}
     }
 
-    Item {
+    OVAppBar {
         id: appBar
         objectName: "appBar"
         visible: page.standalone
         anchors.left: parent.left
         anchors.right: parent.right
-        height: visible ? 64 : 0
-
-        OVText {
-            objectName: "appBarTitle"
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            text: page.title
-            textStyle: Theme.titleLarge
-        }
+        height: visible ? implicitHeight : 0
+        title: page.title
     }
 
     RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import Orvanta.App
 import Orvanta.Widgets
+import Orvanta.Export
 import Orvanta.Setlists
 
 // Edits one stored setlist: the order of its items, their two playback flags and their transition
@@ -14,7 +15,6 @@ Item {
     property string setlistId
     property bool standalone: false
     signal liveRequested(string setlistId)
-    signal exportRequested(string setlistId, string title)
 
     readonly property alias source: editorSource
     readonly property bool mobile: SetlistScreens.mobile
@@ -105,7 +105,7 @@ Item {
         anchors.fill: parent
         active: screen.standalone
         sourceComponent: OVAnimatedBackground {
-            SetlistsAppBar {
+            OVAppBar {
                 id: appBar
                 width: parent.width
                 title: screen.ready ? editorSource.title : "Setlist"
@@ -114,7 +114,8 @@ Item {
                     visible: screen.ready
                     icon: Icons.download
                     tooltip: "Export"
-                    pressAction: () => screen.exportRequested(screen.setlistId, editorSource.title)
+                    pressAction: () => ExportSheets.showExportSheet(screen, ExportSheets.setlistSource(screen.setlistId), editorSource.title)
+                        .catch(e => App.reportUnhandledError(e))
                 }
             }
             Loader {
@@ -123,7 +124,7 @@ Item {
                 width: parent.width
                 sourceComponent: content
             }
-            SaveFailedMessage {
+            OVTransientMessage {
                 id: failure
             }
             Connections {

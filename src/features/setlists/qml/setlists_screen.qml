@@ -1,12 +1,13 @@
 import QtQuick
 import Orvanta.App
 import Orvanta.Widgets
+import Orvanta.Export
 import Orvanta.Setlists
 
 // Every stored setlist: where setlists are created, renamed, deleted, exported and given songs.
 // Standalone it is a page with app bar and floating add button; else a column for the desktop pane.
-// A tap reports the setlist through setlistSelected (the shell navigates). Export is handed on
-// through exportRequested.
+// A tap reports the setlist through setlistSelected (the shell navigates); Export opens the export
+// sheet for the setlist.
 Item {
     id: screen
     objectName: "setlistsScreen"
@@ -14,7 +15,6 @@ Item {
     property string selectedSetlistId
     property bool standalone: false
     signal setlistSelected(string setlistId)
-    signal exportRequested(string setlistId, string title)
 
     readonly property var list: SetlistScreens.list
     readonly property var controller: SetlistScreens.controller
@@ -24,26 +24,33 @@ Item {
 
     function promptCreate() {
         const alive = _alive
-        OVDialogs.show(screen, nameDialog, { title: "New Setlist" }).then(name => {
+        OVDialogs.show(screen, nameDialog, { title: "New Setlist", hint: "Setlist name" }).then(name => {
             if (name !== undefined && alive.value)
                 controller.requestCreateSetlist(name)
         }).catch(e => App.reportUnhandledError(e))
     }
     function promptRename(setlistId, title) {
         const alive = _alive
-        OVDialogs.show(screen, nameDialog, { title: "Rename Setlist", initialValue: title }).then(name => {
+        OVDialogs.show(screen, nameDialog, { title: "Rename Setlist", hint: "Setlist name", initialValue: title }).then(name => {
             if (name !== undefined && alive.value)
                 controller.requestRenameSetlist(setlistId, name)
         }).catch(e => App.reportUnhandledError(e))
     }
     function confirmDelete(setlistId, title) {
         const alive = _alive
-        OVDialogs.show(screen, deleteDialog, { setlistTitle: title }).then(yes => {
+        OVDialogs.show(screen, deleteDialog, {
+            title: "Delete Setlist",
+            message: "Delete \"" + title + "\"? This cannot be undone."
+        }).then(yes => {
             if (yes !== true || !alive.value)
                 return
             controller.requestDeleteSetlist(setlistId)
             SetlistScreens.forgetActiveEditorSetlist(setlistId)
         }).catch(e => App.reportUnhandledError(e))
+    }
+    function exportSetlist(setlistId, title) {
+        ExportSheets.showExportSheet(screen, ExportSheets.setlistSource(setlistId), title)
+            .catch(e => App.reportUnhandledError(e))
     }
     function promptAddSong(setlistId) {
         const alive = _alive
@@ -55,11 +62,11 @@ Item {
 
     Component {
         id: nameDialog
-        SetlistNameDialog {}
+        OVNameDialog {}
     }
     Component {
         id: deleteDialog
-        SetlistDeleteDialog {}
+        OVConfirmDialog {}
     }
     Component {
         id: songBrowser
@@ -117,18 +124,17 @@ Item {
                         selected: row.setlistId === screen.selectedSetlistId
                         tapAction: () => screen.setlistSelected(row.setlistId)
                         trailing: Component {
-                            OVIconButton {
+                            OVMenuButton {
                                 objectName: "setlistMenuButton"
-                                icon: Icons.moreVert
                                 tooltip: "Setlist actions"
-                                color: Theme.secondaryText
-                                pressAction: () => menu.popup(this, 0, height)
-                                SetlistTileMenu {
-                                    id: menu
-                                    onExportChosen: screen.exportRequested(row.setlistId, row.setlistTitle)
-                                    onAddSongChosen: screen.promptAddSong(row.setlistId)
-                                    onRenameChosen: screen.promptRename(row.setlistId, row.setlistTitle)
-                                    onDeleteChosen: screen.confirmDelete(row.setlistId, row.setlistTitle)
+                                entries: ["Export", "Add song", "Rename", "Delete"]
+                                selectAction: entry => {
+                                    switch (entry) {
+                                    case "Export": screen.exportSetlist(row.setlistId, row.setlistTitle); break
+                                    case "Add song": screen.promptAddSong(row.setlistId); break
+                                    case "Rename": screen.promptRename(row.setlistId, row.setlistTitle); break
+                                    case "Delete": screen.confirmDelete(row.setlistId, row.setlistTitle); break
+                                    }
                                 }
                             }
                         }
@@ -138,85 +144,19 @@ Item {
         }
     }
 
-    // Inside the desktop pane: a header row over the content.
-    Item {
+    OVLibraryPage {
         anchors.fill: parent
-        visible: !screen.standalone
-        Item {
-            id: header
-            width: parent.width
-            height: 80
-            OVText {
-                objectName: "setlistsHeaderTitle"
-                anchors.left: parent.left
-                anchors.leftMargin: 24
-                anchors.right: newButton.left
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Setlists"
-                textStyle: Theme.headlineSmall
-            }
-            OVButton {
-                id: newButton
-                objectName: "newSetlistButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
-                label: "New Setlist"
-                icon: Icons.add
-                pressAction: () => screen.promptCreate()
-            }
-        }
+        standalone: screen.standalone
+        title: "Setlists"
+        createLabel: "New Setlist"
+        createAction: () => screen.promptCreate()
         Loader {
-            anchors.top: header.bottom
-            anchors.bottom: parent.bottom
-            width: parent.width
-            active: !screen.standalone
+            anchors.fill: parent
             sourceComponent: content
         }
     }
 
-    // A page of its own: app bar, animated background, floating add button.
-    Loader {
-        anchors.fill: parent
-        active: screen.standalone
-        sourceComponent: OVAnimatedBackground {
-            SetlistsAppBar {
-                id: appBar
-                width: parent.width
-                title: "Setlists"
-            }
-            Loader {
-                anchors.top: appBar.bottom
-                anchors.bottom: parent.bottom
-                width: parent.width
-                sourceComponent: content
-            }
-            Rectangle {
-                objectName: "newSetlistFab"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 24
-                width: 56
-                height: 56
-                radius: 16
-                color: Theme.accent
-                Accessible.role: Accessible.Button
-                Accessible.name: "New Setlist"
-                OVIcon {
-                    anchors.centerIn: parent
-                    text: Icons.add
-                    color: Theme.text
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: screen.promptCreate()
-                }
-            }
-        }
-    }
-
-    SaveFailedMessage {
+    OVTransientMessage {
         id: failure
     }
     Connections {

@@ -257,7 +257,7 @@ OVDialog {
         Row {
             anchors.right: parent.right
             spacing: 12
-            SetlistsTextButton {
+            OVTextButton {
                 objectName: "stepDialogCancel"
                 label: "Cancel"
                 pressAction: () => dialog.close()

@@ -169,7 +169,7 @@ Item {
             tryVerify(() => stepOrder(0).join() === "t2,t1,t3")
             mouseClick(findChild(find("transitionStep-t3"), "deleteStep"))
             tryVerify(() => stepOrder(0).join() === "t2,t1")
-            verify(!findOverlay("setlistDeleteDialog"))
+            verify(!findOverlay("confirmDialog"))
             mouseClick(findChild(row("i1"), "playbackEnabledToggle"))
             tryVerify(() => SetlistSeed.stored("s").items[0].playbackEnabled === false)
         }
@@ -183,7 +183,7 @@ Item {
             tryVerify(() => find("setlistNotFound").visible)
             verify(App.activeEditorSetlist.present)  // the editor never clears it
             SetlistScreens.controller.requestMoveItem("s", "i1", 1)
-            const message = find("transientMessageText")
+            const message = find("transientText")
             tryCompare(message, "text", "Save failed: Setlist not found: s")
             compare(SetlistSeed.setlistCount(), 0)
         }

@@ -55,6 +55,15 @@ Item {
             const row = find("setlistRow-" + id)
             return row ? findChild(row, "setlistTile") : null
         }
+        // Opens a row's menu once the row has finished entering; the open menu.
+        function openMenu(id) {
+            tryVerify(() => rowTile(id) !== null && find("setlistRow-" + id).entered, 5000, id)
+            const button = findChild(rowTile(id), "setlistMenuButton")
+            compare(button.Accessible.name, "Setlist actions")
+            mouseClick(button)
+            tryVerify(() => button.menu.opened)
+            return button.menu
+        }
         // A dialog the screen opened, once it is open.
         function findOverlay(name) {
             let dialog = null
@@ -81,13 +90,13 @@ Item {
             compare(findChild(empty, "emptyMessage").text, "Create your first setlist to get started.")
             const action = findChild(empty, "emptyAction")
             mouseClick(action)
-            const dialog = findOverlay("setlistNameDialog")
+            const dialog = findOverlay("nameDialog")
             verify(dialog)
             compare(dialog.title, "New Setlist")
             compare(findChild(dialog, "textFieldHint").text, "Setlist name")
             compare(dialog.background.color, Qt.color("#222230"))
             dialog.close()
-            tryVerify(() => gone("setlistNameDialog"))
+            tryVerify(() => gone("nameDialog"))
         }
 
         function test_rowsNewestFirstWithCountsAndPlainTitles() {
@@ -106,7 +115,7 @@ Item {
                 compare(findChild(tile, "tileSubtitle").text, expected[i][2])
             }
             verify(rowTile("c").y < rowTile("b").parent.y + 1 || find("setlistRow-c").y < find("setlistRow-b").y)
-            compare(find("setlistsHeaderTitle").text, "Setlists")
+            compare(find("listHeaderTitle").text, "Setlists")
             loader.item.selectedSetlistId = "b"
             verify(rowTile("b").selected)
             verify(!rowTile("a").selected)
@@ -119,13 +128,13 @@ Item {
 
         function test_createTrimsAndBlankNamesKeepTheDialogOpen() {
             load(false)
-            mouseClick(find("newSetlistButton"))
-            const dialog = findOverlay("setlistNameDialog")
+            mouseClick(find("listCreateButton"))
+            const dialog = findOverlay("nameDialog")
             const input = findChild(dialog, "textInput")
             tryVerify(() => input.activeFocus)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Space)
-            mouseClick(findChild(dialog, "nameDialogSave"))
+            mouseClick(findChild(dialog, "nameSave"))
             verify(dialog.opened)
             mouseClick(input)
             keySequence("ctrl+a")
@@ -145,39 +154,48 @@ Item {
             load(false)
             tryVerify(() => rowTile("b") !== null)
             App.liveViewContext.setMetronome()
-            mouseClick(findChild(rowTile("b"), "setlistMenuButton"))
-            const menu = findChild(rowTile("b"), "setlistTileMenu")
-            tryVerify(() => menu.opened)
+            const menu = openMenu("b")
             compare(menu.count, 4)
             compare([menu.itemAt(0).text, menu.itemAt(1).text, menu.itemAt(2).text, menu.itemAt(3).text],
                     ["Export", "Add song", "Rename", "Delete"])
             mouseClick(menu.itemAt(2))
-            const rename = findOverlay("setlistNameDialog")
+            const rename = findOverlay("nameDialog")
             compare(rename.title, "Rename Setlist")
             compare(findChild(rename, "textInput").text, "<b>Bold</b>")
             tryVerify(() => findChild(rename, "textInput").activeFocus)
             keySequence("ctrl+a")
             for (const c of "Mid") keyClick(c)
-            mouseClick(findChild(rename, "nameDialogSave"))
+            mouseClick(findChild(rename, "nameSave"))
             tryVerify(() => SetlistSeed.stored("b").title === "Mid")
             tryVerify(() => findChild(rowTile("b"), "tileTitle").text === "Mid")
             verify(find("setlistRow-c").y < find("setlistRow-b").y && find("setlistRow-b").y < find("setlistRow-a").y)
 
             // Cancel, then an outside tap, then Delete.
             for (const way of ["cancel", "outside", "delete"]) {
-                mouseClick(findChild(rowTile("a"), "setlistMenuButton"))
-                const m = findChild(rowTile("a"), "setlistTileMenu")
-                tryVerify(() => m.opened)
+                const m = openMenu("a")
                 mouseClick(m.itemAt(3))
-                const dialog = findOverlay("setlistDeleteDialog")
-                compare(findChild(dialog, "deleteQuestion").text, "Delete \"Old\"? This cannot be undone.")
-                if (way === "cancel") mouseClick(findChild(dialog, "deleteDialogCancel"))
+                const dialog = findOverlay("confirmDialog")
+                compare(findChild(dialog, "confirmMessage").text, "Delete \"Old\"? This cannot be undone.")
+                if (way === "cancel") mouseClick(findChild(dialog, "confirmCancel"))
                 else if (way === "outside") mouseClick(root, 5, 5)
-                else mouseClick(findChild(dialog, "deleteDialogConfirm"))
-                tryVerify(() => gone("setlistDeleteDialog"))
+                else mouseClick(findChild(dialog, "confirmAccept"))
+                tryVerify(() => gone("confirmDialog"))
                 if (way !== "delete") compare(SetlistSeed.setlistCount(), 3)
             }
             tryCompare(SetlistScreens.list, "count", 2)
+        }
+
+        function test_exportOpensTheExportSheetForTheSetlist() {
+            seedThree()
+            load(false)
+            const menu = openMenu("b")
+            mouseClick(menu.itemAt(0))
+            let sheet = null
+            tryVerify(() => (sheet = findChild(root.Window.contentItem, "exportSheet")) !== null && sheet.controller !== null)
+            compare(findChild(sheet, "exportHeading").text, "Export <b>Bold</b>")
+            compare(findChild(sheet, "exportHeading").textFormat, Text.PlainText)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(root.Window.contentItem, "exportSheet") === null)
         }
 
         function test_deleteClearsTheActiveEditorSetlistOnlyForItsId() {
@@ -188,11 +206,9 @@ Item {
             const editor = Qt.createQmlObject('import Orvanta.Setlists; SetlistEditorSource { setlistId: "c" }', root)
             tryVerify(() => App.activeEditorSetlist.itemId === "c")
             for (const id of ["a", "c"]) {
-                mouseClick(findChild(rowTile(id), "setlistMenuButton"))
-                const m = findChild(rowTile(id), "setlistTileMenu")
-                tryVerify(() => m.opened)
+                const m = openMenu(id)
                 mouseClick(m.itemAt(3))
-                mouseClick(findChild(findOverlay("setlistDeleteDialog"), "deleteDialogConfirm"))
+                mouseClick(findChild(findOverlay("confirmDialog"), "confirmAccept"))
                 tryVerify(() => SetlistSeed.stored(id).id === undefined)
                 if (id === "a") compare(App.activeEditorSetlist.itemId, "c")
             }
@@ -206,9 +222,7 @@ Item {
             tryVerify(() => rowTile("a") !== null)
             const songId = SetlistSeed.addSong("<i>Intro</i>", 120, 4, 4)
             for (let round = 0; round < 2; ++round) {
-                mouseClick(findChild(rowTile("a"), "setlistMenuButton"))
-                const m = findChild(rowTile("a"), "setlistTileMenu")
-                tryVerify(() => m.opened)
+                const m = openMenu("a")
                 mouseClick(m.itemAt(1))
                 const dialog = findOverlay("songBrowserDialog")
                 compare(dialog.title, "Add song")
@@ -238,9 +252,7 @@ Item {
             SetlistSeed.saveSetlist({ id: "a", title: "Solo", minutesAgo: 1, items: [] })
             load(false)
             tryVerify(() => rowTile("a") !== null)
-            mouseClick(findChild(rowTile("a"), "setlistMenuButton"))
-            const m = findChild(rowTile("a"), "setlistTileMenu")
-            tryVerify(() => m.opened)
+            const m = openMenu("a")
             mouseClick(m.itemAt(1))
             const dialog = findOverlay("songBrowserDialog")
             tryVerify(() => findChild(dialog, "noSongsText").visible)
@@ -253,15 +265,15 @@ Item {
         function test_standalonePageHasAppBarAndFloatingButton() {
             seedThree()
             load(true)
-            tryVerify(() => find("newSetlistFab") !== null)
+            tryVerify(() => find("listCreateFab") !== null)
             compare(find("appBarTitle").text, "Setlists")
-            mouseClick(find("newSetlistFab"))
-            const dialog = findOverlay("setlistNameDialog")
+            mouseClick(find("listCreateFab"))
+            const dialog = findOverlay("nameDialog")
             verify(dialog)
             wait(400)
             grabImage(root).save(Fakes.screenshotDir + "/setlists_list_standalone_dialog.png")
             dialog.close()
-            tryVerify(() => gone("setlistNameDialog"))
+            tryVerify(() => gone("nameDialog"))
         }
     }
 }

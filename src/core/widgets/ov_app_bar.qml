@@ -1,7 +1,7 @@
 import QtQuick
 import Orvanta.Widgets
 
-// The transparent bar on top of a standalone setlist page: its title, then optional actions.
+// The transparent bar on top of a standalone page: its title, then optional actions (icon buttons).
 Item {
     id: bar
 
