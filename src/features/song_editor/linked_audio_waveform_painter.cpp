@@ -52,16 +52,25 @@ void LinkedAudioWaveformPainter::paint(QPainter& painter, QSizeF size,
 
     const auto placement = place(waveform, offsetMillis, w);
     if (placement) {
-        painter.setClipPath(panel);
+        // A clip path makes every antialiased stroke slow (seconds for 4,800 peaks in view); the
+        // lines are drawn within the strip's rectangle and the corners cut out after.
+        painter.setClipRect(QRectF(0, 0, w, h));
         QColor peakColor = kPeakColor;
         peakColor.setAlphaF(static_cast<float>(kPeakOpacity));
         painter.setPen(QPen(peakColor, kPeakLineWidth, Qt::SolidLine, Qt::RoundCap));
         const auto peaks = waveform->peaks();
+        QVector<QLineF> lines;
+        lines.reserve(placement->end - placement->first);
         for (int k = placement->first; k < placement->end; ++k) {
             const double x = placement->firstX + placement->slot * k;
             const double e = peakExtent(peaks[static_cast<std::size_t>(k)], h);
-            painter.drawLine(QPointF(x, h / 2.0 - e), QPointF(x, h / 2.0 + e));
+            lines.append(QLineF(x, h / 2.0 - e, x, h / 2.0 + e));
         }
+        painter.drawLines(lines);
+        QPainterPath corners;
+        corners.addRect(QRectF(0, 0, w, h));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(corners.subtracted(panel), Qt::transparent);
     }
     painter.restore();
 }
