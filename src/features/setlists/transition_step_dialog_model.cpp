@@ -1,23 +1,12 @@
 #include "features/setlists/transition_step_dialog_model.h"
 
-#include "core/async/async_guard.h"
-#include "core/audio/i_audio_engine.h"
-#include "core/errors/orvanta_error.h"
-#include "core/files/linked_audio_file_storage.h"
-#include "core/files/linked_audio_import_service.h"
-#include "core/files/linked_audio_picker.h"
-#include "core/logging/logger.h"
-
 #include <QCoro/QCoroTask>
 
-#include <algorithm>
-#include <chrono>
+#include <array>
 
 namespace orvanta {
 
 namespace {
-
-const Logger log("_TransitionStepDialog");
 
 constexpr std::array stepTypes{SetlistTransitionStepType::countInBars, SetlistTransitionStepType::pauseTimer,
                                SetlistTransitionStepType::manual, SetlistTransitionStepType::audio};
@@ -25,12 +14,13 @@ constexpr std::array cueTypes{AudioCueType::intervalSignal, AudioCueType::maxSig
                               AudioCueType::midPulse,       AudioCueType::highPulse, AudioCueType::voice,
                               AudioCueType::customFile};
 
-QCoro::Task<void> deleteCopy(LinkedAudioFileStorage& storage, QString path) {
-    try {
-        co_await storage.deleteFromStorage(std::move(path));
-    } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to delete replaced custom file."), error);
-    }
+CueEditor::Behaviour stepCueBehaviour() {
+    return CueEditor::Behaviour{
+        .loggerName = QStringLiteral("_TransitionStepDialog"),
+        .noVoicesMessage = QStringLiteral("No voices available. Install a TTS engine on this device."),
+        .previewFileAtCueVolume = false,
+        .stopPreviewOnClose = false,
+    };
 }
 
 }  // namespace
@@ -38,7 +28,12 @@ QCoro::Task<void> deleteCopy(LinkedAudioFileStorage& storage, QString path) {
 TransitionStepDialogModel::TransitionStepDialogModel(Services services, std::optional<SetlistTransitionStep> initialStep,
                                                      QObject* parent)
     : QObject(parent), services_(std::move(services)), initial_(std::move(initialStep)),
-      state_(TransitionStepDialogState::start(initial_)) {}
+      state_(TransitionStepDialogState::start(initial_)),
+      cue_({services_.engine, services_.picker, services_.importer, services_.storage, services_.previewVolume},
+           stepCueBehaviour(), initial_ ? initial_->audioCue : std::nullopt) {
+    connect(&cue_, &CueEditor::stateChanged, this, &TransitionStepDialogModel::stateChanged);
+    connect(&cue_, &CueEditor::transientMessage, this, &TransitionStepDialogModel::transientMessage);
+}
 
 TransitionStepDialogModel::~TransitionStepDialogModel() {
     if (!closed_) closeKeeping({});
@@ -62,21 +57,7 @@ QStringList TransitionStepDialogModel::cueTypeLabels() {
     return labels;
 }
 
-int TransitionStepDialogModel::voiceIndex() const {
-    if (!state_.selectedVoiceIdentifier) return 0;
-    const auto& voices = state_.availableVoices;
-    const auto it = std::find_if(voices.begin(), voices.end(),
-                                 [&](const auto& voice) { return voice.identifier == state_.selectedVoiceIdentifier; });
-    return it == voices.end() ? 0 : static_cast<int>(it - voices.begin()) + 1;
-}
-
-QStringList TransitionStepDialogModel::voiceLabels() const {
-    QStringList labels{QStringLiteral("Default")};
-    for (const auto& voice : state_.availableVoices) labels.append(voice.displayLabel());
-    return labels;
-}
-
-void TransitionStepDialogModel::start() { spawnGuarded(loadAvailableVoices()); }
+void TransitionStepDialogModel::start() { cue_.startLoadingVoices(); }
 
 void TransitionStepDialogModel::chooseType(int index) {
     if (index < 0 || index >= static_cast<int>(stepTypes.size())) return;
@@ -101,129 +82,29 @@ void TransitionStepDialogModel::setPauseMinutesText(const QString& text) {
 void TransitionStepDialogModel::setPauseSecondsText(const QString& text) {
     change([&](TransitionStepDialogState& s) { s.pauseSecondsText = text; });
 }
-void TransitionStepDialogModel::setVoiceText(const QString& text) {
-    change([&](TransitionStepDialogState& s) { s.voiceText = text; });
+void TransitionStepDialogModel::setVoiceText(const QString& text) { cue_.setVoiceText(text); }
+void TransitionStepDialogModel::chooseVoice(int index) { cue_.chooseVoice(index); }
+
+QCoro::Task<void> TransitionStepDialogModel::loadAvailableVoices() { return cue_.loadAvailableVoices(); }
+
+void TransitionStepDialogModel::pickCustomFile() { cue_.pickCustomFile(); }
+QCoro::Task<void> TransitionStepDialogModel::pickCustomFileNow() { return cue_.pickCustomFileNow(); }
+
+void TransitionStepDialogModel::previewVoice() {
+    if (voicePreviewEnabled()) cue_.previewVoice();
 }
+QCoro::Task<void> TransitionStepDialogModel::previewVoiceNow() { return cue_.previewVoiceNow(); }
+void TransitionStepDialogModel::stopVoicePreview() { cue_.stopVoicePreview(); }
 
-void TransitionStepDialogModel::chooseVoice(int index) {
-    change([&](TransitionStepDialogState& s) {
-        if (index <= 0 || index > static_cast<int>(s.availableVoices.size())) {
-            s.selectedVoiceIdentifier.reset();
-        } else {
-            s.selectedVoiceIdentifier = s.availableVoices[static_cast<std::size_t>(index - 1)].identifier;
-        }
-    });
-}
-
-QCoro::Task<void> TransitionStepDialogModel::loadAvailableVoices() {
-    const std::weak_ptr<bool> alive = alive_;
-    try {
-        std::vector<TextToSpeechVoice> voices = co_await services_.engine.getAvailableVoices();
-        if (alive.expired() || closed_) co_return;
-        std::erase_if(voices, [](const auto& voice) { return !voice.identifier; });
-        change([&](TransitionStepDialogState& s) {
-            s.isLoadingVoices = false;
-            s.availableVoices = voices;
-            s.voiceStatusMessage = voices.empty()
-                                       ? std::optional(QStringLiteral("No voices available. Install a TTS engine on this device."))
-                                       : std::nullopt;
-            const bool offered = std::any_of(voices.begin(), voices.end(),
-                                             [&](const auto& voice) { return voice.identifier == s.selectedVoiceIdentifier; });
-            if (s.selectedVoiceIdentifier && !offered) s.selectedVoiceIdentifier.reset();
-        });
-    } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to load available voices."), error);
-        if (alive.expired() || closed_) co_return;
-        change([](TransitionStepDialogState& s) {
-            s.isLoadingVoices = false;
-            s.voiceStatusMessage = QStringLiteral("Voice cues are not available on this device.");
-        });
-    }
-}
-
-void TransitionStepDialogModel::pickCustomFile() { spawnGuarded(pickCustomFileNow()); }
-
-QCoro::Task<void> TransitionStepDialogModel::pickCustomFileNow() {
-    const std::weak_ptr<bool> alive = alive_;
-    LinkedAudioFileStorage& storage = services_.storage;
-    try {
-        const auto picked = co_await services_.picker.pickAudioFile();
-        if (!picked || alive.expired() || closed_) co_return;
-        const PickedLinkedAudioFile stored = co_await services_.importer.importPickedAudioFile(*picked);
-        if (alive.expired() || closed_) {
-            // The dialog closed while the copy was made: nothing will name it.
-            spawnGuarded(deleteCopy(storage, stored.path));
-            co_return;
-        }
-        imported_.push_back(stored.path);
-        change([&](TransitionStepDialogState& s) {
-            s.customFilePath = stored.path;
-            s.customFileDisplayName = stored.name;
-        });
-    } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to import custom cue file."), error);
-        if (!alive.expired() && !closed_) emit transientMessage(QStringLiteral("Import failed: ") + errorText(error));
-    }
-}
-
-void TransitionStepDialogModel::previewVoice() { spawnGuarded(previewVoiceNow()); }
-
-QCoro::Task<void> TransitionStepDialogModel::previewVoiceNow() {
-    const QString text = state_.voiceText.trimmed();
-    if (text.isEmpty()) co_return;
-    const std::weak_ptr<bool> alive = alive_;
-    change([](TransitionStepDialogState& s) { s.isPreviewingVoice = true; });
-    try {
-        co_await services_.engine.speakCue(text, state_.selectedVoiceIdentifier);
-    } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to preview voice cue."), error);
-        if (!alive.expired() && !closed_)
-            emit transientMessage(QStringLiteral("Voice preview failed. TTS is not available."));
-    }
-    if (alive.expired() || closed_) co_return;
-    change([](TransitionStepDialogState& s) { s.isPreviewingVoice = false; });
-}
-
-void TransitionStepDialogModel::stopVoicePreview() {
-    const std::weak_ptr<bool> alive = alive_;
-    auto stopping = [](TransitionStepDialogModel* self, std::weak_ptr<bool> alive) -> QCoro::Task<void> {
-        co_await self->services_.engine.stop();
-        if (!alive.expired()) self->change([](TransitionStepDialogState& s) { s.isPreviewingVoice = false; });
-    };
-    spawnGuarded(stopping(this, alive));
-}
-
-void TransitionStepDialogModel::previewCustomFile() { spawnGuarded(previewCustomFileNow()); }
-
-QCoro::Task<void> TransitionStepDialogModel::previewCustomFileNow() {
-    const QString path = state_.customFilePath.trimmed();
-    if (path.isEmpty()) co_return;
-    const std::weak_ptr<bool> alive = alive_;
-    change([](TransitionStepDialogState& s) { s.isPreviewingCustomFile = true; });
-    try {
-        co_await services_.engine.playLinkedAudio(path, std::chrono::microseconds{0}, services_.previewVolume,
-                                                  std::nullopt);
-    } catch (const std::exception& error) {
-        log.warning(QStringLiteral("Failed to preview custom file cue."), error);
-    }
-    if (alive.expired() || closed_) co_return;
-    change([](TransitionStepDialogState& s) { s.isPreviewingCustomFile = false; });
-}
-
-void TransitionStepDialogModel::stopCustomFilePreview() {
-    const std::weak_ptr<bool> alive = alive_;
-    auto stopping = [](TransitionStepDialogModel* self, std::weak_ptr<bool> alive) -> QCoro::Task<void> {
-        co_await self->services_.engine.stop();
-        if (!alive.expired()) self->change([](TransitionStepDialogState& s) { s.isPreviewingCustomFile = false; });
-    };
-    spawnGuarded(stopping(this, alive));
-}
+void TransitionStepDialogModel::previewCustomFile() { cue_.previewCustomFile(); }
+QCoro::Task<void> TransitionStepDialogModel::previewCustomFileNow() { return cue_.previewCustomFileNow(); }
+void TransitionStepDialogModel::stopCustomFilePreview() { cue_.stopCustomFilePreview(); }
 
 std::optional<SetlistTransitionStep> TransitionStepDialogModel::submitStep() {
     if (closed_) return std::nullopt;
-    const TransitionStepFieldErrors errors = TransitionStepFormValidator::check(state_);
+    const TransitionStepFieldErrors errors = TransitionStepFormValidator::check(state_, cueState());
     change([&](TransitionStepDialogState& s) { s.errors = errors; });
-    auto step = TransitionStepFormValidator::build(state_, initial_, services_.createStep);
+    auto step = TransitionStepFormValidator::build(state_, cueState(), initial_, services_.createStep);
     if (!step) return std::nullopt;
     const bool namesFile = step->audioCue && step->audioCue->customFilePath;
     closeKeeping(namesFile ? *step->audioCue->customFilePath : QString());
@@ -241,9 +122,7 @@ void TransitionStepDialogModel::cancel() {
 
 void TransitionStepDialogModel::closeKeeping(const QString& kept) {
     closed_ = true;
-    for (const QString& path : imported_)
-        if (path != kept) spawnGuarded(deleteCopy(services_.storage, path));
-    imported_.clear();
+    cue_.close(kept);
 }
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cue_editing/cue_editor.h"
 #include "features/setlists/transition_step_dialog_state.h"
 #include "features/setlists/transition_step_form_validator.h"
 
@@ -24,9 +25,10 @@ class LinkedAudioFileStorage;
 class LinkedAudioImportService;
 class LinkedAudioPicker;
 
-// The transition step dialog's logic: its fields, the voice list, the custom-file pick and the two
-// previews. It stores nothing: Save hands back the built step. At close it deletes every copy it
-// imported that its result does not name (all of them on Cancel), so no copy is left behind.
+// The transition step dialog's logic: its fields, and for an audio step the cue part (voice list,
+// custom-file pick, the two previews; CueEditor). It stores nothing: Save hands back the built step.
+// At close it deletes every copy it imported that its result does not name (all of them on Cancel),
+// so no copy is left behind.
 class TransitionStepDialogModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool editing READ editing CONSTANT)
@@ -69,6 +71,7 @@ public:
     ~TransitionStepDialogModel() override;
 
     const TransitionStepDialogState& state() const { return state_; }
+    const CueEditorState& cueState() const { return cue_.state(); }
     bool closed() const { return closed_; }
 
     bool editing() const { return initial_.has_value(); }
@@ -77,18 +80,20 @@ public:
     QString valueText() const { return state_.valueText; }
     QString pauseMinutesText() const { return state_.pauseMinutesText; }
     QString pauseSecondsText() const { return state_.pauseSecondsText; }
-    QString voiceText() const { return state_.voiceText; }
-    QString customFilePath() const { return state_.customFilePath; }
-    QString customFileDisplayName() const { return state_.customFileDisplayName; }
-    bool customFileMissing() const { return state_.customFileMissing(); }
+    QString voiceText() const { return cueState().voiceText; }
+    QString customFilePath() const { return cueState().customFilePath; }
+    QString customFileDisplayName() const { return cueState().customFileDisplayName; }
+    bool customFileMissing() const { return TransitionStepFormValidator::customFileMissing(state_, cueState()); }
     // 0 is "Default", then the loaded voices in the engine's order.
-    int voiceIndex() const;
-    QStringList voiceLabels() const;
-    bool isLoadingVoices() const { return state_.isLoadingVoices; }
-    QString voiceStatusMessage() const { return state_.voiceStatusMessage.value_or(QString()); }
-    bool isPreviewingVoice() const { return state_.isPreviewingVoice; }
-    bool isPreviewingCustomFile() const { return state_.isPreviewingCustomFile; }
-    bool voicePreviewEnabled() const { return state_.voicePreviewEnabled(); }
+    int voiceIndex() const { return cueState().voiceIndex(); }
+    QStringList voiceLabels() const { return cueState().voiceLabels(); }
+    bool isLoadingVoices() const { return cueState().isLoadingVoices; }
+    QString voiceStatusMessage() const { return cueState().voiceStatusMessage.value_or(QString()); }
+    bool isPreviewingVoice() const { return cueState().isPreviewingVoice; }
+    bool isPreviewingCustomFile() const { return cueState().isPreviewingCustomFile; }
+    bool voicePreviewEnabled() const {
+        return !cueState().voiceText.trimmed().isEmpty() && !cueState().voiceStatusMessage;
+    }
     QString valueError() const { return state_.errors.value.value_or(QString()); }
     QString pauseMinutesError() const { return state_.errors.pauseMinutes.value_or(QString()); }
     QString pauseSecondsError() const { return state_.errors.pauseSeconds.value_or(QString()); }
@@ -136,15 +141,14 @@ private:
         change(next);
         replace(std::move(next));
     }
-    // Deletes the copies this dialog imported, except `kept`.
+    // Closes the cue part, which deletes the copies this dialog imported except `kept`.
     void closeKeeping(const QString& kept);
 
     Services services_;
     std::optional<SetlistTransitionStep> initial_;
     TransitionStepDialogState state_;
-    std::vector<QString> imported_;
+    CueEditor cue_;
     bool closed_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace orvanta

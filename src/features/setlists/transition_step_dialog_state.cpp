@@ -13,13 +13,7 @@ TransitionStepDialogState TransitionStepDialogState::start(const std::optional<S
         state.pauseMinutesText = QString::number(minutes);
         state.pauseSecondsText = QString::number(initial->value - minutes * 60);
     }
-    if (const auto& cue = initial->audioCue) {
-        state.audioCueType = cue->type;
-        state.voiceText = cue->voiceText.value_or(QString());
-        state.selectedVoiceIdentifier = cue->voiceIdentifier;
-        state.customFilePath = cue->customFilePath.value_or(QString());
-        state.customFileDisplayName = cue->customFileDisplayName.value_or(QString());
-    }
+    if (initial->audioCue) state.audioCueType = initial->audioCue->type;
     return state;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/domain/setlist_transition_step.h"
-#include "core/domain/text_to_speech_voice.h"
 
 #include <QString>
 
@@ -21,33 +20,22 @@ struct TransitionStepFieldErrors {
     friend bool operator==(const TransitionStepFieldErrors&, const TransitionStepFieldErrors&) = default;
 };
 
-// Everything the transition step dialog shows; the dialog's model replaces it whole on every change.
+// What the transition step dialog shows besides its cue (the cue part is CueEditorState); the
+// dialog's model replaces it whole on every change.
 struct TransitionStepDialogState {
     SetlistTransitionStepType type = SetlistTransitionStepType::countInBars;
     AudioCueType audioCueType = AudioCueType::highPulse;
     QString valueText = QStringLiteral("1");
     QString pauseMinutesText = QStringLiteral("0");
     QString pauseSecondsText = QStringLiteral("0");
-    QString voiceText;
-    QString customFilePath;         // the stored copy, held but not shown
-    QString customFileDisplayName;  // shown
-    std::optional<QString> selectedVoiceIdentifier;  // none: "Default"
-    bool isPreviewingVoice = false;
-    bool isPreviewingCustomFile = false;
-    bool isLoadingVoices = true;
-    std::vector<TextToSpeechVoice> availableVoices;
-    std::optional<QString> voiceStatusMessage;  // shown instead of the voice chooser
     TransitionStepFieldErrors errors;
 
     // The start values: the edited step's, or those of a new count-in step of 1 bar.
     static TransitionStepDialogState start(const std::optional<SetlistTransitionStep>& initial);
 
-    // A custom-file audio step without a file: shown from the start, and Save stays open.
-    bool customFileMissing() const {
-        return type == SetlistTransitionStepType::audio && audioCueType == AudioCueType::customFile &&
-               customFilePath.trimmed().isEmpty();
+    bool isCustomFileCue() const {
+        return type == SetlistTransitionStepType::audio && audioCueType == AudioCueType::customFile;
     }
-    bool voicePreviewEnabled() const { return !voiceText.trimmed().isEmpty() && !voiceStatusMessage; }
 
     friend bool operator==(const TransitionStepDialogState&, const TransitionStepDialogState&) = default;
 };

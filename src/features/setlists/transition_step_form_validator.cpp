@@ -5,16 +5,6 @@
 
 namespace orvanta {
 
-namespace {
-
-std::optional<QString> optionalTrimmed(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
-
-}  // namespace
-
 std::optional<QString> TransitionStepFormValidator::validateValue(const QString& text) {
     const auto value = parseWholeNumber(text);
     if (!value) return QStringLiteral("Enter a whole number");
@@ -44,7 +34,8 @@ std::optional<QString> TransitionStepFormValidator::validateVoiceText(const QStr
     return std::nullopt;
 }
 
-TransitionStepFieldErrors TransitionStepFormValidator::check(const TransitionStepDialogState& state) {
+TransitionStepFieldErrors TransitionStepFormValidator::check(const TransitionStepDialogState& state,
+                                                             const CueEditorState& cue) {
     TransitionStepFieldErrors errors;
     switch (state.type) {
     case SetlistTransitionStepType::countInBars: errors.value = validateValue(state.valueText); break;
@@ -54,16 +45,16 @@ TransitionStepFieldErrors TransitionStepFormValidator::check(const TransitionSte
         break;
     case SetlistTransitionStepType::manual: break;
     case SetlistTransitionStepType::audio:
-        if (state.audioCueType == AudioCueType::voice) errors.voiceText = validateVoiceText(state.voiceText);
+        if (state.audioCueType == AudioCueType::voice) errors.voiceText = validateVoiceText(cue.voiceText);
         break;
     }
     return errors;
 }
 
 std::optional<SetlistTransitionStep> TransitionStepFormValidator::build(
-    const TransitionStepDialogState& state, const std::optional<SetlistTransitionStep>& initial,
-    const StepFactory& createStep) {
-    if (check(state).any() || state.customFileMissing()) return std::nullopt;
+    const TransitionStepDialogState& state, const CueEditorState& cue,
+    const std::optional<SetlistTransitionStep>& initial, const StepFactory& createStep) {
+    if (check(state, cue).any() || customFileMissing(state, cue)) return std::nullopt;
     int value = 0;
     if (state.type == SetlistTransitionStepType::countInBars) {
         value = static_cast<int>(*parseWholeNumber(state.valueText));
@@ -71,21 +62,10 @@ std::optional<SetlistTransitionStep> TransitionStepFormValidator::build(
         value = static_cast<int>(*parseWholeNumber(state.pauseMinutesText) * 60 +
                                  *parseWholeNumber(state.pauseSecondsText));
     }
-    std::optional<AudioCue> cue;
-    if (state.type == SetlistTransitionStepType::audio) {
-        const bool voice = state.audioCueType == AudioCueType::voice;
-        const bool file = state.audioCueType == AudioCueType::customFile;
-        cue = AudioCue{
-            .type = state.audioCueType,
-            .voiceText = voice ? std::optional(state.voiceText.trimmed()) : std::nullopt,
-            .voiceIdentifier = voice ? state.selectedVoiceIdentifier : std::nullopt,
-            .customFilePath = file ? std::optional(state.customFilePath.trimmed()) : std::nullopt,
-            .customFileDisplayName = file ? optionalTrimmed(state.customFileDisplayName) : std::nullopt,
-            .volumePercent = initial && initial->audioCue ? initial->audioCue->volumePercent : 100,
-        };
-    }
-    if (!initial) return createStep(state.type, value, std::move(cue));
-    return SetlistTransitionStep{initial->id, state.type, value, std::move(cue)};
+    std::optional<AudioCue> audioCue;
+    if (state.type == SetlistTransitionStepType::audio) audioCue = cue.build(state.audioCueType);
+    if (!initial) return createStep(state.type, value, std::move(audioCue));
+    return SetlistTransitionStep{initial->id, state.type, value, std::move(audioCue)};
 }
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cue_editing/cue_editor_state.h"
 #include "features/setlists/transition_step_dialog_state.h"
 
 #include <functional>
@@ -21,13 +22,17 @@ public:
     static std::optional<QString> validateVoiceText(const QString& text);
 
     // The messages of the fields on show for the state's type and cue.
-    static TransitionStepFieldErrors check(const TransitionStepDialogState& state);
+    static TransitionStepFieldErrors check(const TransitionStepDialogState& state, const CueEditorState& cue);
+    // A custom-file audio step without a file: shown from the start, and Save stays open.
+    static bool customFileMissing(const TransitionStepDialogState& state, const CueEditorState& cue) {
+        return state.isCustomFileCue() && !cue.hasCustomFile();
+    }
 
     using StepFactory = std::function<SetlistTransitionStep(SetlistTransitionStepType, int, std::optional<AudioCue>)>;
     // The step Save gives, or none while a field fails or a custom-file cue has no file. A new
-    // step comes from `createStep` (a fresh id); an edited one keeps the initial step's id and,
-    // when it had a cue, the cue's volume.
-    static std::optional<SetlistTransitionStep> build(const TransitionStepDialogState& state,
+    // step comes from `createStep` (a fresh id); an edited one keeps the initial step's id. The cue
+    // keeps the volume the cue state started with (the edited cue's, else 100).
+    static std::optional<SetlistTransitionStep> build(const TransitionStepDialogState& state, const CueEditorState& cue,
                                                       const std::optional<SetlistTransitionStep>& initial,
                                                       const StepFactory& createStep);
 };

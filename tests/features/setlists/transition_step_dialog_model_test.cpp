@@ -115,9 +115,9 @@ TEST_F(DialogTest, VoicesLoadWithDefaultFirstAndAVanishedVoiceIsCleared) {
 
     auto chosen = open();
     chosen->chooseVoice(2);
-    EXPECT_EQ(chosen->state().selectedVoiceIdentifier, "en-2");
+    EXPECT_EQ(chosen->cueState().selectedVoiceIdentifier, "en-2");
     chosen->chooseVoice(0);
-    EXPECT_EQ(chosen->state().selectedVoiceIdentifier, std::nullopt);
+    EXPECT_EQ(chosen->cueState().selectedVoiceIdentifier, std::nullopt);
 }
 
 TEST_F(DialogTest, VoiceAreaMessagesAndPreviewFailures) {

@@ -12,8 +12,8 @@ SetlistTransitionStep fresh(SetlistTransitionStepType type, int value, std::opti
     return {"new-id", type, value, std::move(cue)};
 }
 
-std::optional<SetlistTransitionStep> buildNew(const TransitionStepDialogState& state) {
-    return TransitionStepFormValidator::build(state, std::nullopt, fresh);
+std::optional<SetlistTransitionStep> buildNew(const TransitionStepDialogState& state, const CueEditorState& cue = {}) {
+    return TransitionStepFormValidator::build(state, cue, std::nullopt, fresh);
 }
 
 }  // namespace
@@ -60,17 +60,18 @@ TEST(TransitionStepFormValidatorTest, FieldMessagesInRuleOrder) {
 
 TEST(TransitionStepFormValidatorTest, ChecksOnlyTheFieldsOnShow) {
     TransitionStepDialogState state;
+    const CueEditorState cue;
     state.valueText = "abc";
     state.pauseSecondsText = "99";
     state.type = SetlistTransitionStepType::manual;
-    EXPECT_FALSE(TransitionStepFormValidator::check(state).any());
+    EXPECT_FALSE(TransitionStepFormValidator::check(state, cue).any());
     state.type = SetlistTransitionStepType::audio;
     state.audioCueType = AudioCueType::lowPulse;
-    EXPECT_FALSE(TransitionStepFormValidator::check(state).any());
+    EXPECT_FALSE(TransitionStepFormValidator::check(state, cue).any());
     state.audioCueType = AudioCueType::voice;
-    EXPECT_EQ(TransitionStepFormValidator::check(state).voiceText, "Voice text is required");
+    EXPECT_EQ(TransitionStepFormValidator::check(state, cue).voiceText, "Voice text is required");
     state.type = SetlistTransitionStepType::pauseTimer;
-    const auto pause = TransitionStepFormValidator::check(state);
+    const auto pause = TransitionStepFormValidator::check(state, cue);
     EXPECT_EQ(pause.pauseSeconds, QString::fromUtf8("0\u201359"));
     EXPECT_FALSE(pause.value);
 }
@@ -97,18 +98,20 @@ TEST(TransitionStepFormValidatorTest, BuildsValuesAndCues) {
 
     state.type = SetlistTransitionStepType::audio;
     state.audioCueType = AudioCueType::voice;
-    state.voiceText = "  Next song ";
-    state.selectedVoiceIdentifier = "en-1";
-    state.customFilePath = "/storage/a.wav";
-    EXPECT_EQ(buildNew(state)->audioCue,
+    CueEditorState cue;
+    cue.voiceText = "  Next song ";
+    cue.selectedVoiceIdentifier = "en-1";
+    cue.customFilePath = "/storage/a.wav";
+    EXPECT_EQ(buildNew(state, cue)->audioCue,
               (AudioCue{.type = AudioCueType::voice, .voiceText = "Next song", .voiceIdentifier = "en-1"}));
 
     state.audioCueType = AudioCueType::customFile;
-    state.customFileDisplayName = "  ";
-    EXPECT_EQ(buildNew(state)->audioCue, (AudioCue{.type = AudioCueType::customFile, .customFilePath = "/storage/a.wav"}));
-    state.customFilePath = " ";
-    EXPECT_TRUE(state.customFileMissing());
-    EXPECT_FALSE(buildNew(state));
+    cue.customFileDisplayName = "  ";
+    EXPECT_EQ(buildNew(state, cue)->audioCue,
+              (AudioCue{.type = AudioCueType::customFile, .customFilePath = "/storage/a.wav"}));
+    cue.customFilePath = " ";
+    EXPECT_TRUE(TransitionStepFormValidator::customFileMissing(state, cue));
+    EXPECT_FALSE(buildNew(state, cue));
 }
 
 TEST(TransitionStepFormValidatorTest, EditedStepsKeepIdAndCueVolume) {
@@ -117,7 +120,7 @@ TEST(TransitionStepFormValidatorTest, EditedStepsKeepIdAndCueVolume) {
                                                 .customFileDisplayName = "x.wav", .volumePercent = 40}};
     auto state = TransitionStepDialogState::start(edited);
     state.audioCueType = AudioCueType::highPulse;
-    const auto step = TransitionStepFormValidator::build(state, edited, nullptr);
+    const auto step = TransitionStepFormValidator::build(state, CueEditorState::start(edited.audioCue), edited, nullptr);
     EXPECT_EQ(step, (SetlistTransitionStep{"old", SetlistTransitionStepType::audio, 0,
                                            AudioCue{.type = AudioCueType::highPulse, .volumePercent = 40}}));
 }
@@ -129,7 +132,6 @@ TEST(TransitionStepDialogStateTest, StartValues) {
     EXPECT_EQ(fresh.valueText, "1");
     EXPECT_EQ(fresh.pauseMinutesText, "0");
     EXPECT_EQ(fresh.pauseSecondsText, "0");
-    EXPECT_TRUE(fresh.isLoadingVoices);
 
     const auto pause = TransitionStepDialogState::start(
         SetlistTransitionStep{"p", SetlistTransitionStepType::pauseTimer, 90, std::nullopt});
@@ -137,12 +139,15 @@ TEST(TransitionStepDialogStateTest, StartValues) {
     EXPECT_EQ(pause.pauseSecondsText, "30");
     EXPECT_EQ(pause.valueText, "90");  // switching to count-in starts at 90
 
-    const auto voice = TransitionStepDialogState::start(SetlistTransitionStep{
+    const SetlistTransitionStep voiceStep{
         "v", SetlistTransitionStepType::audio, 0,
-        AudioCue{.type = AudioCueType::voice, .voiceText = "Go", .voiceIdentifier = "de-2"}});
+        AudioCue{.type = AudioCueType::voice, .voiceText = "Go", .voiceIdentifier = "de-2"}};
+    const auto voice = TransitionStepDialogState::start(voiceStep);
     EXPECT_EQ(voice.audioCueType, AudioCueType::voice);
-    EXPECT_EQ(voice.voiceText, "Go");
-    EXPECT_EQ(voice.selectedVoiceIdentifier, "de-2");
     EXPECT_EQ(voice.valueText, "0");
     EXPECT_EQ(voice.pauseMinutesText, "0");
+    const auto voiceCue = CueEditorState::start(voiceStep.audioCue);
+    EXPECT_EQ(voiceCue.voiceText, "Go");
+    EXPECT_EQ(voiceCue.selectedVoiceIdentifier, "de-2");
+    EXPECT_TRUE(voiceCue.isLoadingVoices);
 }
