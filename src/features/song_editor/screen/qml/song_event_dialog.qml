@@ -160,7 +160,7 @@ Item {
                             OVIconButton {
                                 objectName: "songEventVoicePreviewButton"
                                 readonly property bool playing: dialog.model && dialog.model.isPreviewingVoice
-                                enabled: dialog.model && dialog.model.voicePreviewEnabled
+                                enabled: playing || (dialog.model && dialog.model.voicePreviewEnabled)
                                 icon: playing ? Icons.stop : Icons.play
                                 tooltip: playing ? "Stop preview" : "Preview voice"
                                 color: enabled ? Theme.accent : Theme.mutedText
