@@ -13,7 +13,7 @@
 #include "app/state/file_entries.h"
 #include "app/state/library_entries.h"
 #include "core/widgets/kit_fonts.h"
-#include "features/setlists/setlist_editor_source.h"
+#include "features/setlists/screen/setlist_editor_source.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "load_average.h"
 #include "support/app/test_app_registry.h"

@@ -12,7 +12,7 @@
 #include "app/termination_signals.h"
 #include "core/logging/logger.h"
 #include "core/widgets/kit_fonts.h"
-#include "features/settings/desktop_update_dialog_host.h"
+#include "features/settings/screen/desktop_update_dialog_host.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "app/registry/registry.h"
 #include "app/state/audio_mixer_controller.h"
-#include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/metronome/screen/metronome_screen_controller_provider.h"
 
 namespace orvanta {
 

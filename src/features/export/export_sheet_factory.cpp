@@ -4,7 +4,7 @@
 #include "app/state/audio_mixer_controller.h"
 #include "app/state/ui_scheduler_entry.h"
 #include "features/export/export_controller.h"
-#include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/metronome/screen/metronome_screen_controller_provider.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -9,7 +9,7 @@
 #include "app/state/live_view_context_notifier.h"
 #include "app/state/ui_scheduler_entry.h"
 #include "features/live/audio_engine_live_metronome_transport.h"
-#include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/metronome/screen/metronome_screen_controller_provider.h"
 
 namespace orvanta {
 

@@ -2,7 +2,7 @@
 
 #include "app/state/external_audio_stop_counter.h"
 #include "app/state/live_view_context_notifier.h"
-#include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/metronome/screen/metronome_screen_controller_provider.h"
 #include "support/app/test_app_registry.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "features/settings/about_section_model.h"
 #include "features/settings/audio_device_section_model.h"
-#include "features/settings/settings_screen_controller_provider.h"
-#include "features/settings/settings_section_factory.h"
+#include "features/settings/screen/settings_screen_controller_provider.h"
+#include "features/settings/screen/settings_section_factory.h"
 
 #include "app/state/active_editor_item.h"
 #include "app/state/app_info.h"

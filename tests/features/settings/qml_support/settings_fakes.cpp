@@ -5,7 +5,7 @@
 #include "app/root_controller.h"
 #include "app/state/app_info.h"
 #include "app/state/url_launcher_entry.h"
-#include "features/settings/desktop_update_dialog_host.h"
+#include "features/settings/screen/desktop_update_dialog_host.h"
 #include "support/app/recording_url_launcher.h"
 #include "support/local_http_server.h"
 

@@ -1,4 +1,4 @@
-#include "features/metronome/metronome_preset_list_provider.h"
+#include "features/metronome/screen/metronome_preset_list_provider.h"
 
 #include "app/registry/registry.h"
 #include "app/state/library_entries.h"

@@ -1,4 +1,4 @@
-#include "features/setlists/setlist_screens.h"
+#include "features/setlists/screen/setlist_screens.h"
 
 #include "app/app_qml.h"
 #include "app/registry/registry.h"

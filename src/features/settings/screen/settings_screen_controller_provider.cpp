@@ -1,4 +1,4 @@
-#include "features/settings/settings_screen_controller_provider.h"
+#include "features/settings/screen/settings_screen_controller_provider.h"
 
 #include "app/registry/registry.h"
 #include "app/state/active_editor_item.h"

@@ -1,4 +1,4 @@
-#include "features/settings/desktop_update_dialog_host.h"
+#include "features/settings/screen/desktop_update_dialog_host.h"
 
 #include "app/registry/registry.h"
 #include "app/state/file_entries.h"

@@ -1,4 +1,4 @@
-#include "features/settings/settings_section_factory.h"
+#include "features/settings/screen/settings_section_factory.h"
 
 #include "app/registry/registry.h"
 #include "app/state/app_info.h"

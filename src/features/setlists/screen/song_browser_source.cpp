@@ -1,4 +1,4 @@
-#include "features/setlists/song_browser_source.h"
+#include "features/setlists/screen/song_browser_source.h"
 
 #include "app/app_qml.h"
 #include "app/registry/registry.h"

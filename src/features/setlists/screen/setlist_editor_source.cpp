@@ -1,4 +1,4 @@
-#include "features/setlists/setlist_editor_source.h"
+#include "features/setlists/screen/setlist_editor_source.h"
 
 #include "app/app_qml.h"
 #include "app/registry/registry.h"

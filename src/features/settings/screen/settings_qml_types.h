@@ -5,7 +5,7 @@
 #include "features/settings/desktop_update_dialog_model.h"
 #include "features/settings/settings_screen_controller.h"
 #include "features/settings/settings_screen_state.h"
-#include "features/settings/settings_section_factory.h"
+#include "features/settings/screen/settings_section_factory.h"
 
 #include <QtQml/qqml.h>
 

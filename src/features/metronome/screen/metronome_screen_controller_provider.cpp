@@ -1,4 +1,4 @@
-#include "features/metronome/metronome_screen_controller_provider.h"
+#include "features/metronome/screen/metronome_screen_controller_provider.h"
 
 #include "app/registry/registry.h"
 #include "app/state/audio_entries.h"
