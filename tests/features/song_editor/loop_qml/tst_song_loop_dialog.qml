@@ -3,7 +3,7 @@ import QtTest
 import Orvanta.Testing
 import Orvanta.Widgets
 import Orvanta.SongEditor
-import Orvanta.SongEditorTesting
+import Orvanta.SongLoopTesting
 
 // The loop dialog over a fake form: fields, passes and their endings, Save and Cancel.
 Item {

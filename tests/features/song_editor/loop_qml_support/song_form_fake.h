@@ -13,7 +13,7 @@ class QQmlEngine;
 
 namespace orvanta::testing {
 
-// A song editor form for the dialogs' Qt Quick Tests ("import Orvanta.SongEditorTesting"): a
+// A song editor form for the dialogs' Qt Quick Tests ("import Orvanta.SongLoopTesting"): a
 // FakeItemTarget on the test file's registry that QML can hand to a dialog as its `form`.
 //   SongFormFake.reset(32)                                  // a 32-bar song at 120 BPM in 4/4
 //   SongFormFake.addLoop({id: "L1", startBar: 5, endBar: 8, repeatCount: 2, endings: [
