@@ -16,6 +16,7 @@
 #include "features/setlists/screen/setlist_editor_source.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "load_average.h"
+#include "quick_screen.h"
 #include "support/app/test_app_registry.h"
 #include "support/await_task.h"
 #include "support/temp_dir.h"
@@ -41,6 +42,7 @@ namespace {
 using orvanta::bench::check;
 using orvanta::bench::metric;
 using orvanta::bench::msSince;
+using orvanta::bench::Screen;
 
 QString songId(int i) { return QStringLiteral("song-%1").arg(i, 4, 10, QLatin1Char('0')); }
 
@@ -55,55 +57,6 @@ Setlist generatedSetlist(const QString& id, int items, int minute) {
     }
     return setlist;
 }
-
-// One window showing one QML object built from `qml`; frames are counted from its creation.
-struct Screen {
-    QQmlEngine& engine;
-    std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
-    QQuickItem* root = nullptr;
-
-    Screen(QQmlEngine& engine, const QByteArray& qml) : engine(engine) {
-        window->resize(900, 1000);
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/bench/screen.qml")));
-        // Inside the window before it completes, so its dialogs find the window's overlay.
-        window->show();
-        root = qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext()));
-        if (!root) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return;
-        }
-        root->setParentItem(window->contentItem());
-        root->setSize(window->size());
-        component.completeCreate();
-    }
-    ~Screen() { delete root; }
-
-    // Runs the loop until a frame is painted while `ready` holds; the time since `since`.
-    double untilFramePainted(const QElapsedTimer& since, const std::function<bool()>& ready) {
-        bool painted = false;
-        double at = 0;
-        auto connection = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] {
-            if (!painted && ready()) {
-                painted = true;
-                at = msSince(since);
-            }
-        });
-        window->update();
-        runLoopUntil([&] { return painted || (ready() && (window->update(), false)); }, std::chrono::seconds(60));
-        QObject::disconnect(connection);
-        return painted ? at : -1;
-    }
-
-    // By object name through the item tree (list delegates have no QObject parent).
-    QQuickItem* find(const QString& name) const { return root ? findIn(root, name) : nullptr; }
-    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = findIn(child, name)) return found;
-        return nullptr;
-    }
-};
 
 int run(int setlistCount) {
     printLoadAverage();

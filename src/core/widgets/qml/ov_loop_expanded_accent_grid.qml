@@ -28,48 +28,10 @@ Column {
     Repeater {
         model: root.rows.length
 
-        Row {
-            readonly property var row: root.rows[index]
-
+        OVExpandedAccentRow {
             objectName: "expandedRow" + index
-            spacing: 4
-            height: 16
-
-            OVText {
-                objectName: "expandedLabel"
-                width: 80
-                anchors.verticalCenter: parent.verticalCenter
-                text: parent.row.label
-                font.family: Theme.fontSans
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                font.letterSpacing: 0.5
-                color: Theme.secondaryText
-            }
-
-            Repeater {
-                model: parent.row.accents.length
-
-                Rectangle {
-                    readonly property int level: parent.row.accents[index]
-
-                    objectName: "expandedMark" + index
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 14
-                    height: 14
-                    radius: 7
-                    color: KitMath.accentColor(level)
-
-                    OVText {
-                        anchors.centerIn: parent
-                        text: KitMath.accentLetter(parent.level)
-                        font.family: Theme.fontSans
-                        font.pixelSize: 8
-                        font.weight: Font.Bold
-                        color: Theme.text
-                    }
-                }
-            }
+            label: root.rows[index].label
+            accents: root.rows[index].accents
         }
     }
 }

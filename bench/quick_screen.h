@@ -1,0 +1,70 @@
+#pragma once
+
+// A QML screen of the benchmarks in a window of its own, with the wait for its next painted frame.
+
+#include "bench_report.h"
+#include "support/temp_dir.h"
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace orvanta::bench {
+
+// One window showing one QML object built from `qml`; frames are counted from its creation.
+struct Screen {
+    QQmlEngine& engine;
+    std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
+    QQuickItem* root = nullptr;
+
+    Screen(QQmlEngine& engine, const QByteArray& qml) : engine(engine) {
+        window->resize(900, 1000);
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/bench/screen.qml")));
+        // Inside the window before it completes, so its dialogs find the window's overlay.
+        window->show();
+        root = qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext()));
+        if (!root) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return;
+        }
+        root->setParentItem(window->contentItem());
+        root->setSize(window->size());
+        component.completeCreate();
+    }
+    ~Screen() { delete root; }
+
+    // Runs the loop until a frame is painted while `ready` holds; the time since `since`.
+    double untilFramePainted(const QElapsedTimer& since, const std::function<bool()>& ready) {
+        bool painted = false;
+        double at = 0;
+        auto connection = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] {
+            if (!painted && ready()) {
+                painted = true;
+                at = msSince(since);
+            }
+        });
+        window->update();
+        testing::runLoopUntil([&] { return painted || (ready() && (window->update(), false)); }, std::chrono::seconds(60));
+        QObject::disconnect(connection);
+        return painted ? at : -1;
+    }
+
+    // By object name through the item tree (list delegates have no QObject parent).
+    QQuickItem* find(const QString& name) const { return root ? findIn(root, name) : nullptr; }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findIn(child, name)) return found;
+        return nullptr;
+    }
+};
+
+}  // namespace orvanta::bench
