@@ -158,7 +158,8 @@ TEST_F(CancelFixture, CancelAtEachPhaseEndsTheRunWithNothingLeft) {
         {"decoding", true, [&](const Observed&) { return loader->started == 2; }},
         {"rendering", false, [](const Observed& o) { return has(o.progress, 0.15); }},
         {"writing the WAV", false, [](const Observed& o) { return o.progress.size() >= 2; }},
-        {"encoding", false, [&](const Observed&) { return QFileInfo::exists(pidFile); }},
+        // The script's redirection makes the file before its pid is in it: wait for the pid.
+        {"encoding", false, [&](const Observed&) { return QFileInfo(pidFile).size() > 0; }},
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.name);
@@ -172,7 +173,8 @@ TEST_F(CancelFixture, CancelAtEachPhaseEndsTheRunWithNothingLeft) {
         EXPECT_TRUE(waitOutcome(run.cancel()).finished);
         expectCleanEnd(run, observed, phase.name);
         if (phase.stallDecodes) EXPECT_EQ(loader->sawCancel.load(), 2);
-        if (QFileInfo::exists(pidFile)) {
+        // An empty file: the script was stopped before it wrote its pid.
+        if (QFileInfo(pidFile).size() > 0) {
             QFile file(pidFile);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const pid_t pid = file.readAll().trimmed().toInt();
