@@ -6,6 +6,7 @@ import Orvanta.Live
 import Orvanta.Settings
 import Orvanta.Setlists
 import Orvanta.Songs
+import Orvanta.SongEditor
 
 // The page of every routed feature screen, by the screen names of the route table (the desktop
 // pages that arrange them are the shell's own, in StackPage). Replace a placeholder
@@ -34,10 +35,8 @@ QtObject {
         }
     }
     readonly property Component songEditorScreen: Component {
-        PlaceholderPage {
-            property string songId
-            screenName: "SongEditorScreen"
-            detail: songId
+        SongEditorScreen {
+            onLiveRequested: route => Navigation.go(route)
         }
     }
     readonly property Component setlistsScreen: Component {
