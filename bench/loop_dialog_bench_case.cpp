@@ -1,7 +1,7 @@
 #include "loop_dialog_bench_case.h"
 
 #include "app/registry/registry.h"
-#include "features/song_editor/loop_dialog_model.h"
+#include "features/song_editor/dialogs/loop_dialog_model.h"
 #include "features/song_editor/song_editor_controller.h"
 #include "features/song_editor/song_editor_item_target.h"
 

@@ -2,4 +2,4 @@
 # LoopDialogBenchCase in loop_dialog_bench_case.h.
 add_library(orvanta_loop_dialog_bench_case STATIC ${CMAKE_CURRENT_LIST_DIR}/loop_dialog_bench_case.cpp)
 target_include_directories(orvanta_loop_dialog_bench_case PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
-target_link_libraries(orvanta_loop_dialog_bench_case PUBLIC orvanta_song_editor)
+target_link_libraries(orvanta_loop_dialog_bench_case PUBLIC orvanta_song_editor_dialogs)

@@ -4,7 +4,7 @@ orvanta_benchmark(waveform
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/waveform_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/core/decoding/audio_fixtures.cpp
-  DEPS orvanta_song_editor orvanta_song_editor_screen orvanta_app_test_support PkgConfig::SNDFILE
+  DEPS orvanta_song_editor_linked_audio orvanta_song_editor_screen orvanta_app_test_support PkgConfig::SNDFILE
        Qt6::Quick Qt6::Gui QCoro6::Core
   SMOKE_ARGS --quick)
 target_include_directories(orvanta_bench_waveform PRIVATE "${PROJECT_SOURCE_DIR}/tests")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/song_editor/inline_linked_audio_editor_model.h"
+#include "features/song_editor/linked_audio/inline_linked_audio_editor_model.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/song_editor/linked_audio_operations.h"
+#include "features/song_editor/linked_audio/linked_audio_operations.h"
 
 #include <QObject>
 #include <QPointer>

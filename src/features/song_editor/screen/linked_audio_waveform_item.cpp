@@ -1,6 +1,6 @@
 #include "features/song_editor/screen/linked_audio_waveform_item.h"
 
-#include "features/song_editor/linked_audio_waveform_painter.h"
+#include "features/song_editor/linked_audio/linked_audio_waveform_painter.h"
 
 #include <QPainter>
 

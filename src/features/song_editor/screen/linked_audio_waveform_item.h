@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/song_editor/linked_audio_waveform_data.h"
-#include "features/song_editor/linked_audio_waveform_drag.h"
+#include "features/song_editor/linked_audio/linked_audio_waveform_data.h"
+#include "features/song_editor/linked_audio/linked_audio_waveform_drag.h"
 
 #include <QQuickPaintedItem>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "features/song_editor/screen/song_event_dialog_opener.h"
 
 #include "features/song_editor/song_editor_item_target.h"
-#include "features/song_editor/song_event_operations.h"
+#include "features/song_editor/dialogs/song_event_operations.h"
 
 #include <QQmlEngine>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/song_editor/song_event_dialog_model.h"
+#include "features/song_editor/dialogs/song_event_dialog_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/song_editor/alternative_ending_list_model.h"
-#include "features/song_editor/loop_dialog_model.h"
+#include "features/song_editor/dialogs/alternative_ending_list_model.h"
+#include "features/song_editor/dialogs/loop_dialog_model.h"
 
 #include <QObject>
 #include <QString>

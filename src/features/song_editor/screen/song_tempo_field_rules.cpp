@@ -1,6 +1,6 @@
 #include "features/song_editor/screen/song_tempo_field_rules.h"
 
-#include "features/song_editor/song_tempo_field.h"
+#include "features/song_editor/dialogs/song_tempo_field.h"
 
 namespace orvanta {
 

@@ -2,7 +2,7 @@
 
 #include "features/song_editor/song_editor_item_target.h"
 #include "features/song_editor/song_item_list.h"
-#include "features/song_editor/tempo_and_pattern_dialog_inputs.h"
+#include "features/song_editor/dialogs/tempo_and_pattern_dialog_inputs.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/song_editor/beat_pattern_dialog_model.h"
-#include "features/song_editor/tempo_change_dialog_model.h"
+#include "features/song_editor/dialogs/beat_pattern_dialog_model.h"
+#include "features/song_editor/dialogs/tempo_change_dialog_model.h"
 
 #include <QObject>
 #include <QString>
