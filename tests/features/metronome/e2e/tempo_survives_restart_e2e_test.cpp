@@ -1,6 +1,6 @@
+#include "support/probe_app_run.h"
 #include "support/temp_dir.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -11,35 +11,20 @@ namespace {
 struct ProbeRun {
     int loadedBpm = -1;
     int setBpm = -1;
-    int exitCode = -1;
+    std::optional<int> exitCode;
     QString output;
 };
 
-// One run of the real application in `home`: waits for the probe root to report, then SIGTERM.
+// One run of the real application in `home`: the probe root reports the tempo it found and sets
+// another; SIGTERM follows the second line at once.
 ProbeRun runOnce(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(ORVANTA_APP_BINARY), {"--root", QStringLiteral(ORVANTA_PROBE_ROOT)});
-    ProbeRun run;
-    if (!app.waitForStarted(10000)) return run;
+    const testing::ProbeAppRun app = testing::runProbeApp(
+        QStringLiteral(ORVANTA_APP_BINARY), QStringLiteral(ORVANTA_PROBE_ROOT), home,
+        QRegularExpression(R"(probe: set \d+)"));
+    ProbeRun run{.exitCode = app.exitCode, .output = app.output};
     const QRegularExpression set(R"(probe: set (\d+))"), loaded(R"(probe: bpm (\d+))");
-    while (run.setBpm < 0 && app.state() == QProcess::Running) {
-        app.waitForReadyRead(30000);
-        run.output += QString::fromUtf8(app.readAll());
-        if (const auto m = loaded.match(run.output); m.hasMatch()) run.loadedBpm = m.captured(1).toInt();
-        if (const auto m = set.match(run.output); m.hasMatch()) run.setBpm = m.captured(1).toInt();
-    }
-    app.terminate();  // SIGTERM right after the change: the shut-down must flush it
-    app.waitForFinished(15000);
-    run.output += QString::fromUtf8(app.readAll());
-    if (app.exitStatus() == QProcess::NormalExit) run.exitCode = app.exitCode();
+    if (const auto m = loaded.match(run.output); m.hasMatch()) run.loadedBpm = m.captured(1).toInt();
+    if (const auto m = set.match(run.output); m.hasMatch()) run.setBpm = m.captured(1).toInt();
     return run;
 }
 
