@@ -1,9 +1,10 @@
 // orvanta_bench_songs_list [--songs N]: the songs list page (SongsScreen over the registry, as the
 // application shows it) over a database of N generated songs (1,000 by default): open to the first
-// frame showing rows, frame times while the page's list scrolls from top to bottom, a save made elsewhere until its row has changed in the list
-// (p95 of 20, with the count of model resets and whether the scroll position held), the all-songs
-// re-emission after a save, and the duration estimate of a 20-item setlist. Prints the load average
-// beside the figures. Exits non-zero only when a result is wrong.
+// frame showing rows and, within it, the first list's arrival to that frame; frame times while the
+// page's list scrolls from top to bottom; a save made elsewhere until its row has changed in the
+// list (p95 of 20, with the count of model resets and whether the scroll position held); the
+// all-songs re-emission after a save; and the duration estimate of a 20-item setlist. Prints the
+// load average beside the figures. Exits non-zero only when a result is wrong.
 
 #include "bench_report.h"
 #include "app/app_qml.h"
@@ -117,6 +118,12 @@ int run(int songCount) {
     const std::shared_ptr<SongRepository> songs = registry.get(songRepositoryProvider);
     bool framedRows = false;
     double firstFrameWithRows = 0;
+    // The first list reaches the page once the database has opened and refreshed the stored
+    // beatmaps; from there the page has to show it.
+    double firstListAt = -1;
+    auto listed = QObject::connect(&provider, &SongsListProvider::countChanged, [&] {
+        if (firstListAt < 0) firstListAt = msSince(timer);
+    });
     auto first = QObject::connect(view.window.get(), &QQuickWindow::frameSwapped, [&] {
         if (!framedRows && view.rowsShown() > 0) {
             framedRows = true;
@@ -125,8 +132,10 @@ int run(int songCount) {
     });
     runLoopUntil([&] { return framedRows; }, std::chrono::seconds(60));
     QObject::disconnect(first);
-    check(framedRows && provider.count() == songCount, "first list shown");
+    QObject::disconnect(listed);
+    check(framedRows && provider.count() == songCount && firstListAt >= 0, "first list shown");
     metric("songs_list.open_to_first_frame_with_rows", firstFrameWithRows, "ms");
+    metric("songs_list.first_list_to_first_frame_with_rows", firstFrameWithRows - firstListAt, "ms");
 
     // Scrolling from top to bottom.
     view.frameTimes.clear();
