@@ -50,6 +50,26 @@ function(orvanta_test name)
     LABELS "unit;${ARG_LABELS}")
 endfunction()
 
+# orvanta_app_e2e_test(NAME SOURCES ... [DEPS ...] [TIMEOUT s] SCREENSHOT_DIR dir): a test (label
+# e2e) that runs the real application on its own X server through the shared app_process helper,
+# with the paths of the application, the screen-shot tool and the folder its shots go to.
+function(orvanta_app_e2e_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;SCREENSHOT_DIR" "SOURCES;DEPS" ${ARGN})
+  set(helper "${PROJECT_SOURCE_DIR}/tests/features/shell/e2e")
+  orvanta_test(${name}
+    SOURCES ${ARG_SOURCES} "${helper}/app_process.cpp"
+    DEPS Qt6::Gui ${ARG_DEPS}
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS e2e)
+  file(MAKE_DIRECTORY "${ARG_SCREENSHOT_DIR}")
+  target_include_directories(${name} PRIVATE "${helper}")
+  target_compile_definitions(${name} PRIVATE
+    ORVANTA_APP_BINARY="$<TARGET_FILE:orvanta>"
+    ORVANTA_SCREENSHOT_TOOL="$<TARGET_FILE:orvanta_screenshot>"
+    ORVANTA_SCREENSHOT_DIR="${ARG_SCREENSHOT_DIR}")
+  add_dependencies(${name} orvanta orvanta_screenshot)
+endfunction()
+
 # orvanta_benchmark(AREA SOURCES ... DEPS ... [SMOKE_ARGS ...]): executable
 # orvanta_bench_<area>, plus a ctest entry labelled "benchmark" that runs it once
 # with SMOKE_ARGS (its smallest size) and checks only that its output is right.

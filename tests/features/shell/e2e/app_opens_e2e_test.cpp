@@ -17,11 +17,6 @@ const QColor surface(0x1A, 0x1A, 0x22);
 
 QString shotFolder() { return QStringLiteral(ORVANTA_SCREENSHOT_DIR); }
 
-bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 // The accent glow over the splash background: clearly violet, clearly not the plain background.
 bool accentTinted(QColor c) { return c.blue() >= splashBackground.blue() + 15 && c.blue() > c.red() && c.red() > c.green(); }
 

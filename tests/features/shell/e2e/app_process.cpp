@@ -12,6 +12,13 @@ namespace orvanta::testing {
 QString appBinary() { return QStringLiteral(ORVANTA_APP_BINARY); }
 QString screenshotTool() { return QStringLiteral(ORVANTA_SCREENSHOT_TOOL); }
 
+QProcessEnvironment onDisplay(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
 XvfbServer::XvfbServer() {
     // -displayfd 1: the server picks a free display and writes its number on stdout.
     process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -43,10 +50,7 @@ int runAgainOnPrivateDisplay(int argc, char** argv) {
         return 1;
     }
     QProcess self;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), xvfb.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    self.setProcessEnvironment(env);
+    self.setProcessEnvironment(onDisplay(xvfb.display()));
     self.setProcessChannelMode(QProcess::ForwardedChannels);
     QStringList args = app.arguments().mid(1);
     args << QString::fromLatin1(onDisplayArgument);
@@ -71,10 +75,13 @@ QRect windowRect(const QImage& screen) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 AppProcess::AppProcess(const QString& display, const QString& home, const QString& audioDriver) : display_(display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = onDisplay(display);
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), audioDriver);
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -106,15 +113,20 @@ std::vector<QImage> AppProcess::screenshots(const QStringList& times, const QStr
         args << t + QLatin1Char(':') + files.back();
     }
     QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    tool.setProcessEnvironment(env);
+    tool.setProcessEnvironment(onDisplay(display_));
     tool.start(screenshotTool(), args);
     tool.waitForFinished(60000);
     std::vector<QImage> images;
     for (const QString& file : files) images.emplace_back(file);
     return images;
+}
+
+QImage grabScreen(const QString& display, const QString& file) {
+    QProcess tool;
+    tool.setProcessEnvironment(onDisplay(display));
+    tool.start(screenshotTool(), {QStringLiteral("0:") + file});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return {};
+    return QImage(file);
 }
 
 std::optional<int> AppProcess::terminateAndWait(int timeoutMs) {

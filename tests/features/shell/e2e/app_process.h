@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,6 +34,9 @@ inline constexpr const char* onDisplayArgument = "--on-display";
 // empty black root window.
 QRect windowRect(const QImage& screen);
 
+// Whether two colours differ by at most tolerance in each of red, green and blue.
+bool near(QColor a, QColor b, int tolerance);
+
 // The real application binary on an X display, its console output kept.
 class AppProcess {
 public:
@@ -56,5 +60,11 @@ private:
 
 QString appBinary();
 QString screenshotTool();
+
+// This process's environment with DISPLAY set and Qt on its xcb platform.
+QProcessEnvironment onDisplay(const QString& display);
+
+// One screen shot of the X display, taken now and kept in file; a null image when it failed.
+QImage grabScreen(const QString& display, const QString& file);
 
 }  // namespace orvanta::testing
