@@ -1,11 +1,12 @@
 // orvanta_bench_setlists [--setlists N]: the setlist screens themselves (QML module Orvanta.Setlists)
 // on a registry of the application's entries over a temporary database holding N setlists of 20 items
-// with 2 transition steps each and 1,000 songs (N = 50 by default). Measures: the setlists list from
-// its creation to the first frame painted with rows; a 100-item setlist editor to its first frame with
-// rows; "Move down" on the first item until the move is stored and the editor has repainted, with the
-// row's delegate kept; 20 quick toggles of one item's flag until all are stored, in order; the song
-// browser over 1,000 songs to its first frame with rows. Prints "metric <name> <value> <unit>" lines and
-// the load average; exits non-zero only when a result is wrong.
+// with 2 transition steps each and 1,000 songs (N = 50 by default). Measures: the setlists list to its
+// first frame painted with rows, from its creation and from its first list's arrival; a 100-item
+// setlist editor to its first frame with rows; "Move down" on the first item until the move is stored
+// and the editor has repainted, with the row's delegate kept; 20 quick toggles of one item's flag
+// until all are stored, in order; the song browser over 1,000 songs to its first frame with rows, from
+// its creation and from its list's arrival. Prints "metric <name> <value> <unit>" lines and the load
+// average; exits non-zero only when a result is wrong.
 
 #include "bench_report.h"
 #include "app/app_qml.h"
@@ -14,7 +15,9 @@
 #include "app/state/library_entries.h"
 #include "core/widgets/kit_fonts.h"
 #include "features/setlists/screen/setlist_editor_source.h"
+#include "features/setlists/setlists_list_provider.h"
 #include "features/setlists/setlists_screen_controller.h"
+#include "features/songs/songs_list_provider.h"
 #include "load_average.h"
 #include "quick_screen.h"
 #include "support/app/test_app_registry.h"
@@ -38,6 +41,24 @@ using namespace orvanta;
 using namespace orvanta::testing;
 
 namespace {
+
+// When a watched list's first list reached its screen, counted on `since`: at once when it was
+// there before the screen was built. The figure the goals name runs from here to the painted rows.
+struct FirstListArrival {
+    double at = -1;
+    QMetaObject::Connection connection;
+
+    FirstListArrival(WatchedListProvider& list, const QElapsedTimer& since) {
+        const auto arrived = [&list, &since, this] {
+            if (at < 0 && list.status() != WatchedListProvider::Status::Loading) at = bench::msSince(since);
+        };
+        arrived();
+        if (at < 0) connection = QObject::connect(&list, &WatchedListProvider::statusChanged, arrived);
+    }
+    ~FirstListArrival() { QObject::disconnect(connection); }
+    FirstListArrival(const FirstListArrival&) = delete;
+    FirstListArrival& operator=(const FirstListArrival&) = delete;
+};
 
 using orvanta::bench::check;
 using orvanta::bench::metric;
@@ -86,12 +107,14 @@ int run(int setlistCount) {
         QElapsedTimer since;
         since.start();
         Screen list(engine, "import QtQuick\nimport Orvanta.Setlists\nSetlistsScreen {}\n");
+        const FirstListArrival arrival(registry.read(setlistsListProvider), since);
         const double ms = list.untilFramePainted(since, [&] {
             const QQuickItem* rows = list.find(QStringLiteral("setlistsList"));
             return rows && rows->isVisible() && rows->property("count").toInt() == setlistCount + 1;
         });
         check(ms >= 0, "setlists list painted with rows");
-        metric("setlists.list_first_rows_painted", ms, "ms");
+        metric("setlists.open_to_list_rows_painted", ms, "ms");
+        metric("setlists.list_first_rows_painted", ms - arrival.at, "ms");
     }
 
     // A 100-item editor to its first frame with rows, then Move down and 20 toggles.
@@ -143,13 +166,15 @@ int run(int setlistCount) {
         since.start();
         Screen browser(engine, "import QtQuick\nimport Orvanta.Setlists\nItem { SongBrowserDialog { id: d; "
                                "Component.onCompleted: d.open() } }\n");
+        const FirstListArrival arrival(registry.read(songsListProvider), since);
         const double ms = browser.untilFramePainted(since, [&] {
             // The dialog shows in the window's overlay, an item of the window's content.
             QQuickItem* list = Screen::findIn(browser.window->contentItem(), QStringLiteral("songBrowserList"));
             return list && list->isVisible() && list->property("count").toInt() == 1000;
         });
         check(ms >= 0, "song browser painted with rows");
-        metric("setlists.song_browser_rows_painted", ms, "ms");
+        metric("setlists.open_to_song_browser_rows_painted", ms, "ms");
+        metric("setlists.song_browser_rows_painted", ms - arrival.at, "ms");
     }
     printLoadAverage();
     return bench::exitCode();
