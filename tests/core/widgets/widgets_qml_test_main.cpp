@@ -1,14 +1,11 @@
 // Qt Quick Test runner for the kit's QML tests: the Basic style, the embedded fonts, the kit's
 // module, a recording App singleton, and a failure for any QML warning.
 #include "core/widgets/kit_fonts.h"
+#include "support/qml/held_keys.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
-#include <QKeyEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -53,19 +50,6 @@ private:
     QString last_;
 };
 
-// Key events QtTest cannot make: a held key's auto-repeated key-downs, sent to the focused item.
-class HeldKeys : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void repeat(QQuickItem* anyItemOfWindow, int key, int times = 1) {
-        if (!anyItemOfWindow || !anyItemOfWindow->window()) return;
-        for (int i = 0; i < times; ++i) {
-            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), /*autorep=*/true);
-            QGuiApplication::sendEvent(anyItemOfWindow->window(), &event);
-        }
-    }
-};
-
 // Where the screenshot tests save their pictures (the build folder).
 class TestPaths : public QObject {
     Q_OBJECT
@@ -90,7 +74,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         static RecordingApp app;
         qmlRegisterSingletonInstance("Orvanta.App", 1, 0, "App", &app);
-        static HeldKeys keys;
+        static orvanta::testing::HeldKeys keys;
         qmlRegisterSingletonInstance("Orvanta.WidgetsTesting", 1, 0, "HeldKeys", &keys);
         static TestPaths paths;
         qmlRegisterSingletonInstance("Orvanta.WidgetsTesting", 1, 0, "TestPaths", &paths);

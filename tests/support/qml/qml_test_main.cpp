@@ -2,6 +2,7 @@
 #include "app/qml_entries.h"
 #include "app/state/file_entries.h"
 #include "support/app/test_app_registry.h"
+#include "support/qml/held_keys.h"
 #include "support/qml/testing_fakes.h"
 
 #include <QLocale>
@@ -26,6 +27,8 @@ public slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         exposeAppEntriesToQml();
+        static HeldKeys keys;
+        qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "HeldKeys", &keys);
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
