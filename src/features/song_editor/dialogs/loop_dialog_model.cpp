@@ -201,8 +201,12 @@ void LoopDialogModel::applyTempoChange(int pass, const QString& editedId, const 
     });
 }
 
-void LoopDialogModel::applySongEvent(int pass, const QString& editedId, const SongEvent& result) {
-    if (closed_ || !state_.draftForPass(pass)) return;
+void LoopDialogModel::applySongEvent(int pass, const QString& editedId, const SongEvent& result,
+                                     const std::optional<QString>& importedCopy) {
+    if (closed_ || !state_.draftForPass(pass)) {
+        if (importedCopy && services_.storage) deleteOrphanedCopy(*services_.storage, *importedCopy);
+        return;
+    }
     auto next = state_.withDraft(pass, [&](AlternativeEndingDraft draft) {
         return draft.copyWith({.songEvents = withResult(draft.songEvents, editedId, result)});
     });
@@ -216,6 +220,10 @@ void LoopDialogModel::applySongEvent(int pass, const QString& editedId, const So
         std::find(copiedFiles_.begin(), copiedFiles_.end(), *after) == copiedFiles_.end())
         copiedFiles_.push_back(*after);
     replace(std::move(next));
+}
+
+void LoopDialogModel::deleteOrphanedCopy(LinkedAudioFileStorage& storage, const QString& path) {
+    spawnGuarded(deleteCopy(storage, path));
 }
 
 void LoopDialogModel::applyBeatPattern(int pass, const QString& editedId, const SongBarBeatPattern& result) {
@@ -275,7 +283,7 @@ void LoopDialogModel::closeKeeping(const std::optional<SongLoop>& result) {
     }
     if (services_.storage)
         for (const auto& path : copiedFiles_)
-            if (!kept.contains(path)) spawnGuarded(deleteCopy(*services_.storage, path));
+            if (!kept.contains(path)) deleteOrphanedCopy(*services_.storage, path);
     copiedFiles_.clear();
 }
 

@@ -60,6 +60,9 @@ public:
 
     const LoopDialogState& state() const { return state_; }
     const Song& song() const { return song_; }
+    // The form that opened the dialog, null once it is gone; the factory of new items.
+    SongEditorItemTarget* target() const { return services_.target ? services_.target() : nullptr; }
+    const SongEditorController& controller() const { return services_.controller; }
     int maximumBarIndex() const { return maximumBarIndex_; }
     bool closed() const { return closed_; }
 
@@ -93,9 +96,12 @@ public:
 
     // A sub-dialog's result for the pass: appended (`editedId` empty) or in place of every item
     // of that id, then the list is ordered by bar. Nothing happens once the dialog has closed or
-    // when the pass has no draft. An event edit notes the cue file it replaced.
+    // when the pass has no draft. An event edit notes the cue file it replaced. `importedCopy` is
+    // the cue file the event's dialog copied in for it: this dialog's to keep or delete at close,
+    // deleted at once when the result comes too late to be taken (dialog closed, pass gone).
     void applyTempoChange(int pass, const QString& editedId, const SongTempoChange& result);
-    void applySongEvent(int pass, const QString& editedId, const SongEvent& result);
+    void applySongEvent(int pass, const QString& editedId, const SongEvent& result,
+                        const std::optional<QString>& importedCopy = std::nullopt);
     void applyBeatPattern(int pass, const QString& editedId, const SongBarBeatPattern& result);
 
     // Checks every field; true when the loop was handed to the form and the dialog is closed.
@@ -103,6 +109,9 @@ public:
     Q_INVOKABLE void cancel();
     // The loop Save hands on (the dialog is then closed); none while a field fails.
     std::optional<SongLoop> submitLoop();
+
+    // Deletes a cue file copy no one names, later on the UI loop; a failure is only logged.
+    static void deleteOrphanedCopy(LinkedAudioFileStorage& storage, const QString& path);
 
 signals:
     void stateChanged();

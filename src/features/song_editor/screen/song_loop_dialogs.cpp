@@ -2,6 +2,7 @@
 
 #include "app/registry/registry.h"
 #include "app/state/file_entries.h"
+#include "features/song_editor/dialogs/alternative_ending_dialogs.h"
 #include "features/song_editor/song_editor_controller.h"
 #include "features/song_editor/song_editor_item_target.h"
 
@@ -11,6 +12,16 @@
 #include <algorithm>
 
 namespace orvanta {
+
+namespace {
+
+template <typename Model>
+Model* handedToScript(Model* model) {
+    if (model) QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+}  // namespace
 
 SongLoopDialogs* SongLoopDialogs::create(QQmlEngine*, QJSEngine*) {
     auto* dialogs = new SongLoopDialogs;
@@ -34,9 +45,19 @@ LoopDialogModel* SongLoopDialogs::open(QObject* form, const QString& loopId) {
     LoopDialogModel::Services services{
         [formObject] { return formObject ? dynamic_cast<SongEditorItemTarget*>(formObject.data()) : nullptr; },
         *registry.get(songEditorControllerProvider), &registry.read(linkedAudioFileStorageProvider), {}};
-    auto* model = new LoopDialogModel(std::move(services), std::move(initial));
-    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
-    return model;
+    return handedToScript(new LoopDialogModel(std::move(services), std::move(initial)));
+}
+
+TempoChangeDialogModel* SongLoopDialogs::openTempoChange(LoopDialogModel* loop, int pass, const QString& itemId) {
+    return loop ? handedToScript(openEndingTempoChangeDialog(*loop, pass, itemId)) : nullptr;
+}
+
+SongEventDialogModel* SongLoopDialogs::openSongEvent(LoopDialogModel* loop, int pass, const QString& itemId) {
+    return loop ? handedToScript(openEndingSongEventDialog(*loop, pass, itemId)) : nullptr;
+}
+
+BeatPatternDialogModel* SongLoopDialogs::openBeatPattern(LoopDialogModel* loop, int pass, const QString& itemId) {
+    return loop ? handedToScript(openEndingBeatPatternDialog(*loop, pass, itemId)) : nullptr;
 }
 
 }  // namespace orvanta

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "features/song_editor/dialogs/alternative_ending_list_model.h"
+#include "features/song_editor/dialogs/beat_pattern_dialog_model.h"
 #include "features/song_editor/dialogs/loop_dialog_model.h"
+#include "features/song_editor/dialogs/song_event_dialog_model.h"
+#include "features/song_editor/dialogs/tempo_change_dialog_model.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +29,16 @@ public:
     // A model for one loop dialog on the form's loop of that id ("" = a new loop); null when
     // `form` is no item target. Owned by the caller's script.
     Q_INVOKABLE orvanta::LoopDialogModel* open(QObject* form, const QString& loopId);
+
+    // The item dialogs of the ending of `pass` in an open loop dialog: "" adds, else the ending's
+    // item with that id is edited; Save puts the result into the ending's list. Null when there
+    // is nothing to open. Owned by the caller's script.
+    Q_INVOKABLE orvanta::TempoChangeDialogModel* openTempoChange(orvanta::LoopDialogModel* loop, int pass,
+                                                                 const QString& itemId);
+    Q_INVOKABLE orvanta::SongEventDialogModel* openSongEvent(orvanta::LoopDialogModel* loop, int pass,
+                                                             const QString& itemId);
+    Q_INVOKABLE orvanta::BeatPatternDialogModel* openBeatPattern(orvanta::LoopDialogModel* loop, int pass,
+                                                                 const QString& itemId);
 };
 
 // The loop dialog's C++ types as QML knows them: made in C++ only.

@@ -8,6 +8,7 @@
 #include "core/files/linked_audio_import_service.h"
 #include "features/song_editor/dialogs/song_event_operations.h"
 #include "features/song_editor/support/fake_item_target.h"
+#include "features/song_editor/support/picked_cue_file.h"
 #include "support/app/test_app_registry.h"
 #include "support/await_task.h"
 #include "support/temp_dir.h"
@@ -78,17 +79,7 @@ struct EventDialogTest : ::testing::Test {
     void settle() {
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     }
-    // A real file the scripted open-file dialog answers with; the pick copies it into storage.
-    QString pick(SongEventDialogModel& model, const QString& name) {
-        const QString source = QDir(app.folder()).filePath(name);
-        QFile file(source);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("RIFF");
-        file.close();
-        app.fileDialogs->queueOpenReply(ChosenFile{source, name});
-        awaitTask(model.pickCustomFileNow());
-        return model.customFilePath();
-    }
+    QString pick(SongEventDialogModel& model, const QString& name) { return pickCueFile(app, model, name); }
 };
 
 }  // namespace

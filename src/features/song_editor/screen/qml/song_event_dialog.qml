@@ -6,6 +6,8 @@ import Orvanta.SongEditor
 // The song event dialog, placed once by the form screen: openFor("") adds an event, openFor(id)
 // edits the form's event with that id. The dialog's model (SongEventDialogModel) checks the fields
 // on Save and hands the event to the form; Cancel, Escape or a tap outside change nothing.
+// `openWith(model)` opens it over a model made elsewhere (an alternative ending's) and gives a
+// Promise: true after Save, undefined otherwise.
 Item {
     id: root
 
@@ -18,11 +20,16 @@ Item {
     function openFor(eventId) {
         if (_dialog)
             return
-        const model = SongEventDialogOpener.open(form, eventId || "")
+        openWith(SongEventDialogOpener.open(form, eventId || "")).catch(e => App.reportUnhandledError(e))
+    }
+    function openWith(model) {
         if (!model)
-            return
-        OVDialogs.show(root, dialogComponent, { model: model, title: model.title })
-            .catch(e => App.reportUnhandledError(e))
+            return Promise.resolve(undefined)
+        if (_dialog) {
+            model.cancel()
+            return Promise.resolve(undefined)
+        }
+        return OVDialogs.show(root, dialogComponent, { model: model, title: model.title })
     }
 
     Component {

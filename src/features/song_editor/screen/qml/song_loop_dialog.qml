@@ -1,4 +1,5 @@
 import QtQuick
+import Orvanta.App
 import Orvanta.Widgets
 import Orvanta.SongEditor
 
@@ -29,13 +30,26 @@ Item {
         dialog.open()
     }
 
-    // The ending's item dialogs, on top of the loop dialog; their results go back into its model.
-    function promptTempoChange(dialog, pass, itemId) { }
-    function promptSongEvent(dialog, pass, itemId) { }
-    function promptBeatPattern(dialog, pass, itemId) { }
+    // The ending's item dialogs, on top of the loop dialog; Save puts their result into the
+    // ending's list in the loop dialog's model, Cancel changes nothing.
+    function promptTempoChange(dialog, pass, itemId) {
+        _shown(tempoChangeDialog.openWith(SongLoopDialogs.openTempoChange(dialog.model, pass, itemId || "")))
+    }
+    function promptSongEvent(dialog, pass, itemId) {
+        _shown(songEventDialog.openWith(SongLoopDialogs.openSongEvent(dialog.model, pass, itemId || "")))
+    }
+    function promptBeatPattern(dialog, pass, itemId) {
+        _shown(beatPatternDialog.openWith(SongLoopDialogs.openBeatPattern(dialog.model, pass, itemId || "")))
+    }
+    function _shown(promise) {
+        promise.catch(e => App.reportUnhandledError(e))
+    }
 
     Component {
         id: dialogComponent
         SongLoopDialogView {}
     }
+    TempoChangeDialog { id: tempoChangeDialog }
+    SongEventDialog { id: songEventDialog }
+    BeatPatternDialog { id: beatPatternDialog }
 }

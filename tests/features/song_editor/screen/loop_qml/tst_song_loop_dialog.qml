@@ -141,6 +141,60 @@ Item {
             compare(loop.endings[0].songEvents.length, 0)
         }
 
+        // An ending's item dialog, opened over the loop dialog.
+        function itemDialog(name) {
+            let found = null
+            tryVerify(() => (found = findChild(loopDialog, name)) !== null && found.opened, 5000, name)
+            return found
+        }
+
+        function test_endingItemsAreAddedAndEditedThroughTheirDialogs() {
+            SongFormFake.addLoop({ id: "L1", startBar: 5, endBar: 8, repeatCount: 2, endings: [
+                { id: "e1", pass: 1, length: 2,
+                  tempoChanges: [{ id: "t1", bar: 1, bpm: 96, beatsPerBar: 3, beatUnit: 4 }],
+                  songEvents: [{ id: "v1", bar: 2, label: "Stop" }], beatPatterns: [] },
+                { id: "e3", pass: 3, length: 1, tempoChanges: [], songEvents: [],
+                  beatPatterns: [{ id: "p3", bar: 1, accents: "HMMM" }] }] })
+            const dialog = open("L1")
+
+            // Add: the ending's own tempo at its bar 1, bars up to its length only.
+            mouseClick(find(dialog, "songLoopAlternativeEndingAddTempoChange-1"))
+            const tempo = itemDialog("tempoChangeDialog")
+            compare(tempo.title, "Add tempo change")
+            compare(textOf(tempo, "tempoChangeBpmField"), "96")
+            compare(find(tempo, "tempoChangeBeatsPerBarField").value, 3)
+            type(tempo, "tempoChangeBarIndexField", "3")
+            mouseClick(find(tempo, "tempoChangeDialogSave"))
+            compare(errorOf(tempo, "tempoChangeBarIndexField"), "Bar index must be at most 2")
+            type(tempo, "tempoChangeBarIndexField", "2")
+            type(tempo, "tempoChangeBpmField", "150")
+            wait(300)
+            grabImage(root).save(Fakes.screenshotDir + "/loop_dialog_ending_tempo_change.png")
+            mouseClick(find(tempo, "tempoChangeDialogSave"))
+            tryVerify(() => findChild(loopDialog, "tempoChangeDialog") === null)
+            verify(dialog.opened)
+            tryVerify(() => visibleText(dialog.contentItem, "150 BPM · 3/4"))
+
+            // Edit through the item's menu; the event dialog starts with the item's values.
+            findChild(find(dialog, "songLoopAlternativeEndingSongEventTile-1-v1"), "endingItemMenu").selectAction("Edit")
+            const event = itemDialog("songEventDialog")
+            compare(event.title, "Edit song event")
+            compare(textOf(event, "songEventLabelField"), "Stop")
+            type(event, "songEventLabelField", "Break")
+            mouseClick(find(event, "songEventDialogSave"))
+            tryVerify(() => findChild(loopDialog, "songEventDialog") === null)
+            tryCompare(find(dialog, "songLoopAlternativeEndingSongEventTile-1-v1"), "title", "Break · Bar 2")
+            wait(300)
+            grabImage(root).save(Fakes.screenshotDir + "/loop_dialog_ending_items.png")
+            compare(SongFormFake.calls, [])
+
+            mouseClick(find(dialog, "songLoopDialogSave"))
+            tryVerify(() => loopDialog.openDialog === null)
+            const ending = SongFormFake.storedLoops()[0].endings[0]
+            compare(ending.tempoChanges.map(c => [c.bar, c.bpm, c.beatsPerBar]), [[1, 96, 3], [2, 150, 3]])
+            compare(ending.songEvents.map(e => [e.id, e.label]), [["v1", "Break"]])
+        }
+
         function test_messagesKeepTheDialogOpenAndCancelHandsNothing() {
             const dialog = open("")
             type(dialog, "songLoopStartBarField", "8")
