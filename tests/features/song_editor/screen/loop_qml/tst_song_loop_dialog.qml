@@ -188,11 +188,24 @@ Item {
             grabImage(root).save(Fakes.screenshotDir + "/loop_dialog_ending_items.png")
             compare(SongFormFake.calls, [])
 
+            // Escape closes only the item dialog on top, and adds nothing.
+            mouseClick(find(dialog, "songLoopAlternativeEndingAddBeatPattern-1"))
+            const pattern = itemDialog("beatPatternDialog")
+            // The ending's 3/4 at its bar 1, not the song's 4/4.
+            const chips = findChild(pattern, "songBeatPatternAccentChips")
+            compare(findChild(chips, "songBeatPatternAccentChip-2").label, "Beat 3: N")
+            verify(findChild(chips, "songBeatPatternAccentChip-3") === null)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(loopDialog, "beatPatternDialog") === null)
+            verify(dialog.opened)
+            verify(visibleText(dialog.contentItem, "No beat patterns yet"))
+
             mouseClick(find(dialog, "songLoopDialogSave"))
             tryVerify(() => loopDialog.openDialog === null)
             const ending = SongFormFake.storedLoops()[0].endings[0]
             compare(ending.tempoChanges.map(c => [c.bar, c.bpm, c.beatsPerBar]), [[1, 96, 3], [2, 150, 3]])
             compare(ending.songEvents.map(e => [e.id, e.label]), [["v1", "Break"]])
+            compare(ending.beatPatterns, [])
         }
 
         function test_messagesKeepTheDialogOpenAndCancelHandsNothing() {
