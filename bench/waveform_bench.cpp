@@ -96,7 +96,8 @@ void benchPaint(bool quick) {
     });
     metric(QStringLiteral("waveform_paint_4800_peaks_1000x132_ms"), percentile(samples, 0.5), "ms");
     metric(QStringLiteral("waveform_paint_4800_peaks_1000x132_p95_ms"), percentile(samples, 0.95), "ms");
-    // The worst case: a clip of 1.8 s, all 4,800 peaks in view.
+    // Short files show all their peaks: 4,800 of them across the strip for any file of 0.1 to
+    // 1.8 s, at most one bar a pixel column drawn.
     const LinkedAudioWaveformData shortClip(std::vector<float>(waveform.peaks().begin(), waveform.peaks().end()), 1800);
     const auto allInView = timed(quick ? 10 : 200, [&] {
         image.fill(Qt::transparent);
@@ -104,6 +105,21 @@ void benchPaint(bool quick) {
         LinkedAudioWaveformPainter::paint(painter, QSizeF(1000, 132), shortClip, 900);
     });
     metric(QStringLiteral("waveform_paint_4800_peaks_in_view_1000x132_ms"), percentile(allInView, 0.5), "ms");
+    metric(QStringLiteral("waveform_paint_4800_peaks_in_view_1000x132_p95_ms"), percentile(allInView, 0.95), "ms");
+    const LinkedAudioWaveformData halfSecond =
+        LinkedAudioWaveformData::fromClip(ExportAudioClip(sineSamples(48000, 1, 24000), 48000, 1));
+    const auto shortFile = timed(quick ? 10 : 200, [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LinkedAudioWaveformPainter::paint(painter, QSizeF(1000, 132), halfSecond, 250);
+    });
+    metric(QStringLiteral("waveform_paint_short_file_500ms_1000x132_ms"), percentile(shortFile, 0.5), "ms");
+    const auto shortPlacement = LinkedAudioWaveformPainter::place(halfSecond, 250, 1000);
+    check(shortPlacement && shortPlacement->end - shortPlacement->first == 4800, QStringLiteral("a short file: all peaks in view"));
+    if (shortPlacement) {
+        const auto bars = LinkedAudioWaveformPainter::bars(halfSecond, *shortPlacement, 132, 1.0);
+        check(bars.size() <= 1002, QStringLiteral("a short file: %1 bars for 1000 columns").arg(bars.size()));
+    }
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);

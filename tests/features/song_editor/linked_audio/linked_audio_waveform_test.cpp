@@ -169,6 +169,60 @@ TEST(LinkedAudioWaveformPainterTest, PlacesOnlyThePeaksInsideTheStrip) {
     EXPECT_FALSE(LinkedAudioWaveformPainter::place(LinkedAudioWaveformData({0.5f}, 0), 0, width));
 }
 
+TEST(LinkedAudioWaveformPainterTest, DrawsAtMostOneBarPerPixelColumn) {
+    const double width = 1000, height = 132;
+    std::vector<float> loudness(4800);
+    for (std::size_t i = 0; i < loudness.size(); ++i) loudness[i] = static_cast<float>(i % 7) / 6.0f;
+    const struct {
+        const char* name;
+        LinkedAudioWaveformData waveform;
+        int offset;
+        double pixelRatio;
+        bool onePerPeak;
+    } cases[] = {
+        {"1.8 s of 4,800 peaks: all in view, 5 a column", LinkedAudioWaveformData(loudness, 1800), 900, 1.0, false},
+        {"the same on a device of 2 pixels a point", LinkedAudioWaveformData(loudness, 1800), 900, 2.0, false},
+        {"10 s of 1,000 peaks: 5.6 px apart", oneLoudPeak(1000, 500, 0.5f, 10000), 5005, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto placement = LinkedAudioWaveformPainter::place(c.waveform, c.offset, width);
+        ASSERT_TRUE(placement);
+        const auto bars = LinkedAudioWaveformPainter::bars(c.waveform, *placement, height, c.pixelRatio);
+        const auto column = [&](double x) { return std::floor(x * c.pixelRatio); };
+        EXPECT_LE(bars.size(), static_cast<std::size_t>(width * c.pixelRatio) + 3);
+        if (c.onePerPeak) {
+            EXPECT_EQ(bars.size(), static_cast<std::size_t>(placement->end - placement->first));
+        }
+        // Every peak in view is in the bar of its column, which is as high as its loudest peak.
+        std::size_t bar = 0;
+        for (int k = placement->first; k < placement->end; ++k) {
+            const double x = placement->firstX + placement->slot * k;
+            while (bar < bars.size() && column(bars[bar].left) < column(x)) ++bar;
+            ASSERT_LT(bar, bars.size()) << k;
+            EXPECT_EQ(column(bars[bar].left), column(x)) << k;
+            EXPECT_GE(x, bars[bar].left);
+            EXPECT_LE(x, bars[bar].right);
+            EXPECT_GE(bars[bar].extent, LinkedAudioWaveformPainter::peakExtent(c.waveform.peaks()[k], height)) << k;
+        }
+        for (std::size_t i = 1; i < bars.size(); ++i) EXPECT_LT(column(bars[i - 1].right), column(bars[i].left));
+    }
+}
+
+TEST(LinkedAudioWaveformPainterTest, OverlappingPeaksKeepTheOneOpacity) {
+    // 4,800 full peaks across 1000 px overlap one another: the strip shows the accent at 0.85
+    // over the panel, never more opaque where lines cross.
+    const QSize size(1000, 132);
+    const QImage image = painted(size, LinkedAudioWaveformData(std::vector<float>(4800, 1.0f), 1800), 900);
+    const auto expected = [](int panel, int accent) { return panel + 0.85 * (accent - panel); };
+    for (const int x : {200, 333, 640}) {
+        const QColor c = image.pixelColor(x, 40);
+        EXPECT_NEAR(c.red(), expected(0x22, 0x9B), 2) << x;
+        EXPECT_NEAR(c.green(), expected(0x22, 0x5D), 2) << x;
+        EXPECT_NEAR(c.blue(), expected(0x30, 0xFF), 2) << x;
+    }
+}
+
 TEST(LinkedAudioWaveformPainterTest, DrawsThePeakAtTheOffsetUnderTheCentre) {
     // 1,000 peaks over 10 s: peak k covers 10k..10k+10 ms, so an offset of 10k + 5 centres it.
     const QSize size(1000, 132);
