@@ -1,11 +1,15 @@
 // Speed of the song editor's waveform: fromClip over the desktop loader's 48,000 values and over a
-// full 4-minute 44.1 kHz stereo clip, painting 4,800 peaks into a 1000×132 strip, a 60 Hz drag on
-// a shown strip (frame render times), and opening the inline editor on a 4-minute MP3 until its
-// waveform shows, with the longest UI-loop stall meanwhile; and, where the loop dialog's case is
-// built, a repeat-count change in a loop dialog of 10 passes of 50 items. --quick: short clips and a short
-// drag, for CI. Prints "metric <name> <value> <unit>" lines; exits non-zero only on wrong results.
+// full 4-minute 44.1 kHz stereo clip, painting 4,800 peaks into a 1000×132 strip (and a short file
+// with all of them in view), a 60 Hz pointer drag on the waveform editor in a real window on a
+// private Xvfb with its GL renderer (frame intervals and frame times, for a 4-minute and a short
+// file), and opening the inline editor on a 4-minute MP3 until its waveform shows, with the longest
+// UI-loop stall meanwhile; and, where the loop dialog's case is built, a repeat-count change in a
+// loop dialog of 10 passes of 50 items. --quick: short clips and a short drag on a narrow strip, for
+// CI. Prints "metric <name> <value> <unit>" lines; exits non-zero only on wrong results.
 #include "bench_report.h"
 #include "load_average.h"
+#include "quick_screen.h"
+#include "app_process.h"
 #include "ui_loop_timing.h"
 
 #include "core/decoding/audio_fixtures.h"
@@ -14,7 +18,6 @@
 #include "features/song_editor/linked_audio/inline_linked_audio_editor_model.h"
 #include "features/song_editor/linked_audio/linked_audio_waveform_data.h"
 #include "features/song_editor/linked_audio/linked_audio_waveform_painter.h"
-#include "features/song_editor/screen/linked_audio_waveform_item.h"
 #include "features/song_editor/support/fake_item_target.h"
 #include "support/app/recording_audio_engine.h"
 #include "support/virtual_ui_scheduler.h"
@@ -24,8 +27,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -37,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -140,41 +147,124 @@ void runFor(double ms) {
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
-void benchDrag(bool quick) {
-    QQuickWindow window;
-    window.resize(1000, 132);
-    auto* strip = new LinkedAudioWaveformItem(window.contentItem());
-    strip->setSize(QSizeF(1000, 132));
-    strip->setWaveform(QVariant::fromValue(fourMinutes()));
-    strip->setOffsetMillis(100000);
-    QObject::connect(strip, &LinkedAudioWaveformItem::offsetDragged, strip, &LinkedAudioWaveformItem::setOffsetMillis);
-    std::vector<double> renderMs;
-    QElapsedTimer frameClock;
-    QObject::connect(&window, &QQuickWindow::beforeRendering, &window, [&] { frameClock.start(); }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [&] { renderMs.push_back(msSince(frameClock)); },
-                     Qt::DirectConnection);
-    window.show();
-    runFor(300);
-    renderMs.clear();
-    const int frames = quick ? 30 : 300;
-    strip->beginDrag();
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<double> updateMs;
-    for (int i = 0; i < frames; ++i) {
-        while (clock.elapsed() < i * 1000.0 / 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QElapsedTimer update;
-        update.start();
-        strip->dragBy(i % 120 < 60 ? 4.0 : -4.0);
-        updateMs.push_back(msSince(update));
+// Frames of a window as its render loop reports them (on the render thread when it has one):
+// when each frame's synchronisation began and when it was swapped, in ms of one clock.
+class FrameLog {
+public:
+    explicit FrameLog(QQuickWindow& window) {
+        clock_.start();
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [this] { mark(syncStart_); },
+                         Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            const std::lock_guard lock(mutex_);
+            const double now = msSince(clock_);
+            if (syncStart_ >= 0) frameMs_.push_back(now - syncStart_);
+            swaps_.push_back(now);
+        }, Qt::DirectConnection);
     }
-    strip->endDrag();
-    runFor(100);
-    metric(QStringLiteral("waveform_drag_frames"), static_cast<double>(renderMs.size()), "count");
-    metric(QStringLiteral("waveform_drag_frame_p95_ms"), percentile(renderMs, 0.95), "ms");
-    metric(QStringLiteral("waveform_drag_update_p95_ms"), percentile(updateMs, 0.95), "ms");
-    check(strip->offsetMillis() != 100000, QStringLiteral("the drag moved the offset"));
-    check(!renderMs.empty(), QStringLiteral("the strip was drawn while dragging"));
+    void clear() {
+        const std::lock_guard lock(mutex_);
+        frameMs_.clear();
+        swaps_.clear();
+    }
+    // From the start of a frame's synchronisation (where the strip is painted) to its swap.
+    std::vector<double> frameMs() const {
+        const std::lock_guard lock(mutex_);
+        return frameMs_;
+    }
+    std::vector<double> intervalsMs() const {
+        const std::lock_guard lock(mutex_);
+        std::vector<double> intervals;
+        for (std::size_t i = 1; i < swaps_.size(); ++i) intervals.push_back(swaps_[i] - swaps_[i - 1]);
+        return intervals;
+    }
+
+private:
+    void mark(double& at) {
+        const std::lock_guard lock(mutex_);
+        at = msSince(clock_);
+    }
+    mutable std::mutex mutex_;
+    QElapsedTimer clock_;
+    double syncStart_ = -1;
+    std::vector<double> frameMs_;
+    std::vector<double> swaps_;
+};
+
+void sendMouse(QQuickWindow& window, QEvent::Type type, QPointF at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, at, window.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+// A 60 Hz drag with the pointer on the song editor's waveform strip in a window of its own, on the
+// display the process runs on (Xvfb with its GL renderer, see main): a pointer move every 1/60 s,
+// each moving the offset, the frame intervals and each frame's time from synchronisation to swap.
+void benchDragOnDisplay(bool quick) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    bench::Screen screen(engine, R"(
+        import QtQuick
+        import Orvanta.SongEditor
+        LinkedAudioWaveformEditor {
+            id: editor
+            changeAction: (offset) => editor.offsetMillis = offset
+        })");
+    check(screen.root != nullptr, QStringLiteral("the waveform editor is built"));
+    if (!screen.root) return;
+    QQuickWindow& window = *screen.window;
+    std::printf("# renderer: %s on %s\n",
+                window.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL ? "OpenGL" : "not OpenGL",
+                qPrintable(QGuiApplication::platformName()));
+    check(window.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL ||
+              window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software,
+          QStringLiteral("a real renderer"));
+    const LinkedAudioWaveformData long4min = fourMinutes();
+    const struct {
+        QString name;
+        LinkedAudioWaveformData waveform;
+        int offset;
+    } cases[] = {
+        {QStringLiteral("4min"), long4min, 100000},
+        // 1.8 s: all 4,800 peaks in view.
+        {QStringLiteral("short_file"),
+         LinkedAudioWaveformData(std::vector<float>(long4min.peaks().begin(), long4min.peaks().end()), 1800), 900},
+    };
+    const int width = quick ? 320 : 1000;
+    window.resize(width, 132);
+    screen.root->setSize(QSizeF(width, 132));
+    FrameLog frames(window);
+    for (const auto& c : cases) {
+        screen.root->setProperty("waveform", QVariant::fromValue(c.waveform));
+        screen.root->setProperty("offsetMillis", c.offset);
+        runFor(300);
+        const int steps = quick ? 30 : 300;
+        const QPointF start(width / 2.0, 66);
+        sendMouse(window, QEvent::MouseButtonPress, start);
+        frames.clear();
+        QElapsedTimer clock;
+        clock.start();
+        // Half a second right, half a second back, each across about a third of the strip.
+        const double step = width / 90.0;
+        double x = start.x();
+        bool moved = false;
+        for (int i = 0; i < steps; ++i) {
+            while (clock.elapsed() < i * 1000.0 / 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            x += (i % 60 < 30 ? step : -step);
+            sendMouse(window, QEvent::MouseMove, QPointF(x, 66));
+            moved = moved || screen.root->property("offsetMillis").toInt() != c.offset;
+        }
+        runFor(50);
+        sendMouse(window, QEvent::MouseButtonRelease, QPointF(x, 66));
+        const auto frameMs = frames.frameMs();
+        const auto intervals = frames.intervalsMs();
+        metric(QStringLiteral("waveform_drag_60hz_%1_frames").arg(c.name), static_cast<double>(frameMs.size()), "count");
+        metric(QStringLiteral("waveform_drag_60hz_%1_frame_p95_ms").arg(c.name), percentile(frameMs, 0.95), "ms");
+        metric(QStringLiteral("waveform_drag_60hz_%1_frame_interval_p95_ms").arg(c.name), percentile(intervals, 0.95), "ms");
+        check(moved, QStringLiteral("%1: the drag moved the offset").arg(c.name));
+        check(!frameMs.empty(), QStringLiteral("%1: frames while dragging").arg(c.name));
+    }
 }
 
 class PassThroughRepair final : public LinkedAudioPathRepairService {
@@ -221,17 +311,27 @@ void benchLoopDialog() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
     bool quick = false;
-    for (int i = 1; i < argc; ++i)
+    bool onDisplay = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+        if (std::strcmp(argv[i], orvanta::testing::onDisplayArgument) == 0) onDisplay = true;
+    }
+    if (onDisplay) {
+        QGuiApplication application(argc, argv);
+        benchDragOnDisplay(quick);
+        return bench::exitCode();
+    }
     printLoadAverage();
+    // The drag needs a real window: this program again, on a private Xvfb under the xcb platform.
+    check(orvanta::testing::runAgainOnPrivateDisplay(argc, argv) == 0, QStringLiteral("the drag on a private display"));
+    QGuiApplication application(argc, argv);
     benchFromClip(quick);
     benchPaint(quick);
-    benchDrag(quick);
     benchEditorOpen(quick);
 #ifdef ORVANTA_BENCH_LOOP_DIALOG
     benchLoopDialog();
 #endif
+    printLoadAverage();
     return bench::exitCode();
 }
