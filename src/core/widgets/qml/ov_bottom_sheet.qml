@@ -25,6 +25,9 @@ T.Drawer {
         close()
     }
 
+    // Placed on the window's overlay: a drawer lays itself out in its parent's coordinates, so one
+    // opened from an item inside the page would slide in shifted by that item's position.
+    parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
     dragMargin: 0

@@ -87,6 +87,22 @@ Item {
             compare(reported, [])
         }
 
+        // The sheet spans the window's foot wherever the card sits (a card inside a scrolled page or
+        // a centred column once pushed the sheet off the window by its own position).
+        function test_theSheetSpansTheFootOfTheWindowWhereverTheCardIs_data() {
+            return [{ tag: "at the origin", x: 0, y: 0 }, { tag: "low and right", x: 170, y: 600 }]
+        }
+        function test_theSheetSpansTheFootOfTheWindowWhereverTheCardIs(data) {
+            const card = createTemporaryObject(dropdownComponent, scene, { changeAction: record, x: data.x, y: data.y })
+            const sheet = openSheetOf(card)
+            const topLeft = sheet.background.mapToItem(scene, 0, 0)
+            compare(topLeft.x, 0)
+            compare(topLeft.y + sheet.height, scene.height)
+            compare(sheet.width, scene.width)
+            keyClick(Qt.Key_Escape)
+            tryCompare(card, "_sheet", null, 2000)
+        }
+
         function test_fortyOptionsScrollInAtMostHalfTheWindow() {
             const options = []
             for (let i = 0; i < 40; ++i) options.push(i)
