@@ -1,5 +1,6 @@
 import QtQuick
 import Orvanta.Widgets
+import Orvanta.CueEditing
 import Orvanta.Setlists
 
 // Adds or edits one transition step over its model (TransitionStepDialogModel): type, value or
@@ -31,7 +32,6 @@ OVDialog {
     OVTextController { id: valueText; text: dialog.model ? dialog.model.valueText : "" }
     OVTextController { id: minutesText; text: dialog.model ? dialog.model.pauseMinutesText : "" }
     OVTextController { id: secondsText; text: dialog.model ? dialog.model.pauseSecondsText : "" }
-    OVTextController { id: voiceText; text: dialog.model ? dialog.model.voiceText : "" }
     Connections {
         target: dialog.model
         function onStateChanged() {
@@ -39,7 +39,6 @@ OVDialog {
             if (valueText.text !== m.valueText) valueText.text = m.valueText
             if (minutesText.text !== m.pauseMinutesText) minutesText.text = m.pauseMinutesText
             if (secondsText.text !== m.pauseSecondsText) secondsText.text = m.pauseSecondsText
-            if (voiceText.text !== m.voiceText) voiceText.text = m.voiceText
         }
         function onTransientMessage(text) {
             message.text = text
@@ -57,10 +56,6 @@ OVDialog {
     Connections {
         target: secondsText
         function onTextChanged() { if (dialog.model) dialog.model.setPauseSecondsText(secondsText.text) }
-    }
-    Connections {
-        target: voiceText
-        function onTextChanged() { if (dialog.model) dialog.model.setVoiceText(voiceText.text) }
     }
 
     contentItem: Column {
@@ -128,114 +123,25 @@ OVDialog {
                     changeAction: (option) => dialog.model.chooseCueType(dialog.model.cueTypeLabels.indexOf(option))
                 }
 
-                // Voice cue: text, voice area, preview row.
-                Column {
-                    visible: dialog.isVoice
+                CueFields {
                     width: parent.width
-                    spacing: 12
-                    OVTextField {
-                        objectName: "voiceTextField"
-                        width: parent.width
-                        label: "Voice text"
-                        controller: voiceText
-                        errorText: dialog.model ? dialog.model.voiceTextError : ""
-                    }
-                    OVSpinner {
-                        objectName: "voicesLoading"
-                        visible: dialog.model && dialog.model.isLoadingVoices
-                        size: 20
-                    }
-                    OVText {
-                        objectName: "voiceStatusMessage"
-                        visible: dialog.model && !dialog.model.isLoadingVoices && dialog.model.voiceStatusMessage !== ""
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: dialog.model ? dialog.model.voiceStatusMessage : ""
-                        textStyle: Theme.bodySmall
-                        color: Theme.error
-                    }
-                    OVDropdownCard {
-                        objectName: "voiceChooser"
-                        visible: dialog.model && !dialog.model.isLoadingVoices && dialog.model.voiceStatusMessage === ""
-                        width: parent.width
-                        label: "Voice"
-                        options: dialog.model ? dialog.model.voiceLabels : []
-                        value: dialog.model ? dialog.model.voiceLabels[dialog.model.voiceIndex] : ""
-                        changeAction: (option) => dialog.model.chooseVoice(dialog.model.voiceLabels.indexOf(option))
-                    }
-                    Row {
-                        spacing: 8
-                        OVIconButton {
-                            objectName: "voicePreviewButton"
-                            readonly property bool playing: dialog.model && dialog.model.isPreviewingVoice
-                            icon: playing ? Icons.stop : Icons.play
-                            tooltip: playing ? "Stop preview" : "Preview voice"
-                            color: Theme.accent
-                            pressAction: !dialog.model || !dialog.model.voicePreviewEnabled ? null
-                                         : playing ? () => dialog.model.stopVoicePreview()
-                                                   : () => dialog.model.previewVoice()
-                        }
-                        OVText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: dialog.model && dialog.model.isPreviewingVoice ? "Playing..." : "Preview voice"
-                            color: Theme.secondaryText
-                        }
-                    }
-                }
-
-                // Custom file cue: the chosen file, Pick file, the requirement or the preview row.
-                Column {
-                    visible: dialog.isCustomFile
-                    width: parent.width
-                    spacing: 12
-                    Item {
-                        width: parent.width
-                        height: pickButton.implicitHeight
-                        OVText {
-                            objectName: "customFileName"
-                            readonly property bool none: !dialog.model || dialog.model.customFileDisplayName === ""
-                            anchors.left: parent.left
-                            anchors.right: pickButton.left
-                            anchors.rightMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: none ? "No file selected" : dialog.model.customFileDisplayName
-                            color: none ? Theme.secondaryText : Theme.text
-                        }
-                        OVButton {
-                            id: pickButton
-                            objectName: "pickFileButton"
-                            anchors.right: parent.right
-                            label: "Pick file"
-                            icon: Icons.folderOpen
-                            variant: OVButton.Secondary
-                            pressAction: () => dialog.model.pickCustomFile()
-                        }
-                    }
-                    OVText {
-                        objectName: "customFileRequired"
-                        visible: dialog.model && dialog.model.customFileMissing
-                        text: "A custom audio file is required"
-                        textStyle: Theme.bodySmall
-                        color: Theme.error
-                    }
-                    Row {
-                        visible: dialog.model && !dialog.model.customFileMissing
-                        spacing: 8
-                        OVIconButton {
-                            objectName: "filePreviewButton"
-                            readonly property bool playing: dialog.model && dialog.model.isPreviewingCustomFile
-                            icon: playing ? Icons.stop : Icons.play
-                            tooltip: playing ? "Stop preview" : "Preview file"
-                            color: Theme.accent
-                            pressAction: playing ? () => dialog.model.stopCustomFilePreview()
-                                                 : () => dialog.model.previewCustomFile()
-                        }
-                        OVText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: dialog.model && dialog.model.isPreviewingCustomFile ? "Playing..." : "Preview file"
-                            color: Theme.secondaryText
-                        }
-                    }
+                    model: dialog.model
+                    voiceShown: dialog.isVoice
+                    customFileShown: dialog.isCustomFile
+                    voicesLoading: dialog.model && dialog.model.isLoadingVoices
+                    voiceMenuShown: dialog.model && dialog.model.voiceStatusMessage === ""
+                    missingFileText: "A custom audio file is required"
+                    keys: ({
+                        voiceTextField: "voiceTextField",
+                        voicesLoading: "voicesLoading",
+                        voiceStatusText: "voiceStatusMessage",
+                        voiceMenu: "voiceChooser",
+                        voicePreviewButton: "voicePreviewButton",
+                        customFileName: "customFileName",
+                        pickFileButton: "pickFileButton",
+                        missingFileText: "customFileRequired",
+                        customFilePreviewButton: "filePreviewButton"
+                    })
                 }
             }
         }

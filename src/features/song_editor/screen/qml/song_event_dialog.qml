@@ -1,6 +1,7 @@
 import QtQuick
 import Orvanta.App
 import Orvanta.Widgets
+import Orvanta.CueEditing
 import Orvanta.SongEditor
 
 // The song event dialog, placed once by the form screen: openFor("") adds an event, openFor(id)
@@ -59,7 +60,6 @@ Item {
             OVTextController { id: barIndexText; text: dialog.model ? dialog.model.barIndexText : "" }
             OVTextController { id: labelText; text: dialog.model ? dialog.model.labelText : "" }
             OVTextController { id: barsBeforeText; text: dialog.model ? dialog.model.barsBeforeText : "" }
-            OVTextController { id: voiceText; text: dialog.model ? dialog.model.voiceText : "" }
             Connections {
                 target: barIndexText
                 function onTextChanged() { if (dialog.model) dialog.model.setBarIndexText(barIndexText.text) }
@@ -71,10 +71,6 @@ Item {
             Connections {
                 target: barsBeforeText
                 function onTextChanged() { if (dialog.model) dialog.model.setBarsBeforeText(barsBeforeText.text) }
-            }
-            Connections {
-                target: voiceText
-                function onTextChanged() { if (dialog.model) dialog.model.setVoiceText(voiceText.text) }
             }
             Connections {
                 target: dialog.model
@@ -133,110 +129,29 @@ Item {
                             errorText: dialog.model ? dialog.model.barsBeforeError : ""
                         }
 
-                        // Voice cue: text, voice menu or status text, preview row.
-                        OVTextField {
-                            objectName: "songEventVoiceTextField"
-                            visible: dialog.model && dialog.model.isVoiceCue
+                        CueFields {
                             width: parent.width
-                            label: "Voice text"
-                            controller: voiceText
-                            errorText: dialog.model ? dialog.model.voiceTextError : ""
-                        }
-                        OVDropdownCard {
-                            objectName: "songEventVoiceIdentifierField"
-                            visible: dialog.model && dialog.model.isVoiceCue && dialog.model.voiceMenuShown
-                            width: parent.width
-                            label: "Voice"
-                            options: dialog.model ? dialog.model.voiceLabels : []
-                            value: dialog.model ? dialog.model.voiceLabels[dialog.model.voiceIndex] : ""
-                            changeAction: (option) => dialog.model.chooseVoice(dialog.model.voiceLabels.indexOf(option))
-                        }
-                        OVText {
-                            objectName: "songEventVoiceStatusText"
-                            visible: dialog.model && dialog.model.isVoiceCue && dialog.model.voiceStatusMessage !== ""
-                            width: parent.width
-                            wrapMode: Text.Wrap
-                            text: dialog.model ? dialog.model.voiceStatusMessage : ""
-                            textStyle: Theme.bodyMedium
-                            color: Theme.error
-                        }
-                        Row {
-                            objectName: "songEventVoicePreviewRow"
-                            visible: dialog.model && dialog.model.isVoiceCue
-                            spacing: 8
-                            OVIconButton {
-                                objectName: "songEventVoicePreviewButton"
-                                readonly property bool playing: dialog.model && dialog.model.isPreviewingVoice
-                                enabled: playing || (dialog.model && dialog.model.voicePreviewEnabled)
-                                icon: playing ? Icons.stop : Icons.play
-                                tooltip: playing ? "Stop preview" : "Preview voice"
-                                color: enabled ? Theme.accent : Theme.mutedText
-                                pressAction: playing ? () => dialog.model.stopVoicePreview()
-                                                     : () => dialog.model.previewVoice()
-                            }
-                            OVText {
-                                objectName: "songEventVoicePreviewText"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: dialog.model && dialog.model.isPreviewingVoice ? "Playing..." : "Preview voice"
-                                color: Theme.secondaryText
-                            }
-                        }
-
-                        // Custom file cue: the chosen file and Pick file, the missing-file text or
-                        // the preview row.
-                        Item {
-                            objectName: "songEventCustomFilePickerRow"
-                            visible: dialog.model && dialog.model.isCustomFileCue
-                            width: parent.width
-                            height: pickButton.implicitHeight
-                            OVText {
-                                objectName: "songEventCustomFileName"
-                                readonly property bool none: !dialog.model || dialog.model.customFileDisplayName === ""
-                                anchors.left: parent.left
-                                anchors.right: pickButton.left
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                text: none ? "No file selected" : dialog.model.customFileDisplayName
-                                color: none ? Theme.secondaryText : Theme.text
-                            }
-                            OVButton {
-                                id: pickButton
-                                objectName: "songEventPickCustomFileButton"
-                                anchors.right: parent.right
-                                label: "Pick file"
-                                icon: Icons.folderOpen
-                                variant: OVButton.Secondary
-                                pressAction: () => dialog.model.pickCustomFile()
-                            }
-                        }
-                        OVText {
-                            objectName: "songEventCustomFileError"
-                            visible: dialog.model && dialog.model.customFileMissing
-                            text: "Custom file path must not be empty"
-                            textStyle: Theme.bodySmall
-                            color: Theme.error
-                        }
-                        Row {
-                            objectName: "songEventCustomFilePreviewRow"
-                            visible: dialog.model && dialog.model.isCustomFileCue && !dialog.model.customFileMissing
-                            spacing: 8
-                            OVIconButton {
-                                objectName: "songEventCustomFilePreviewButton"
-                                readonly property bool playing: dialog.model && dialog.model.isPreviewingCustomFile
-                                icon: playing ? Icons.stop : Icons.play
-                                tooltip: playing ? "Stop preview" : "Preview file"
-                                color: Theme.accent
-                                pressAction: playing ? () => dialog.model.stopCustomFilePreview()
-                                                     : () => dialog.model.previewCustomFile()
-                            }
-                            OVText {
-                                objectName: "songEventCustomFilePreviewText"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: dialog.model && dialog.model.isPreviewingCustomFile ? "Playing..." : "Preview file"
-                                color: Theme.secondaryText
-                            }
+                            spacing: 16
+                            model: dialog.model
+                            voiceShown: dialog.model && dialog.model.isVoiceCue
+                            customFileShown: dialog.model && dialog.model.isCustomFileCue
+                            voiceMenuShown: dialog.model && dialog.model.voiceMenuShown
+                            missingFileText: "Custom file path must not be empty"
+                            keys: ({
+                                voiceTextField: "songEventVoiceTextField",
+                                voiceMenu: "songEventVoiceIdentifierField",
+                                voiceStatusText: "songEventVoiceStatusText",
+                                voicePreviewRow: "songEventVoicePreviewRow",
+                                voicePreviewButton: "songEventVoicePreviewButton",
+                                voicePreviewText: "songEventVoicePreviewText",
+                                customFileRow: "songEventCustomFilePickerRow",
+                                customFileName: "songEventCustomFileName",
+                                pickFileButton: "songEventPickCustomFileButton",
+                                missingFileText: "songEventCustomFileError",
+                                customFilePreviewRow: "songEventCustomFilePreviewRow",
+                                customFilePreviewButton: "songEventCustomFilePreviewButton",
+                                customFilePreviewText: "songEventCustomFilePreviewText"
+                            })
                         }
                     }
                 }
