@@ -63,6 +63,6 @@ T.Control {
 
     OVToolTip {
         text: root.tooltip
-        visible: root.tooltip !== "" && mouse.containsMouse
+        shown: root.tooltip !== "" && mouse.containsMouse
     }
 }

@@ -76,6 +76,6 @@ Item {
 
     OVToolTip {
         text: root.label
-        visible: mouse.containsMouse
+        shown: mouse.containsMouse
     }
 }

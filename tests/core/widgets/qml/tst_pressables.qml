@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Templates as T
 import Orvanta.Widgets
 import Orvanta.WidgetsTesting
 
@@ -34,6 +35,10 @@ Item {
         Component {
             id: toggleComponent
             OVToggle {}
+        }
+        Component {
+            id: iconButtonComponent
+            OVIconButton { icon: "more_vert"; tooltip: "More actions" }
         }
         Component {
             id: tileComponent
@@ -103,6 +108,22 @@ Item {
             compare(button.width, scene.width)
             button.fullWidth = false
             verify(button.width < scene.width)
+        }
+
+        function tipOf(button) {
+            for (let i = 0; i < button.data.length; ++i)
+                if (button.data[i] instanceof T.ToolTip) return button.data[i]
+            return null
+        }
+
+        function test_iconButtonTipOpensAfterTheDelayUnderThePointer() {
+            const button = createTemporaryObject(iconButtonComponent, scene, { x: 200, y: 200 })
+            mouseMove(button, button.width / 2, button.height / 2)
+            const tip = tipOf(button)
+            verify(tip !== null)
+            verify(!tip.opened)
+            tryVerify(() => tip.opened, 2000)
+            compare(tip.text, "More actions")
         }
 
         function test_pressShrinksOverAHundredFiftyMilliseconds() {
