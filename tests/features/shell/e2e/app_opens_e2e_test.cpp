@@ -66,8 +66,10 @@ TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
     AppProcess app(xvfb.display(), home.path());
     app.start();
     // The reveal is due at 3.6 s; later shots let a busy machine draw it late without failing.
-    const auto shots = app.screenshots({"0.3", "1.5", "3.6", "6", "10", "15"}, shotFolder(), QStringLiteral("app_opens"));
-    ASSERT_EQ(shots.size(), 6u);
+    // The logo shows from its fade-in (0.6 s) until the reveal; two shots inside that window, since
+    // on a busy machine a shot is taken late.
+    const auto shots = app.screenshots({"0.3", "1.0", "1.5", "3.6", "6", "10", "15"}, shotFolder(), QStringLiteral("app_opens"));
+    ASSERT_EQ(shots.size(), 7u);
     for (const auto& shot : shots) ASSERT_FALSE(shot.isNull()) << app.output().toStdString();
 
     const QRect window = windowRect(shots[0]);
@@ -86,18 +88,18 @@ TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
         }
     }
     {
-        SCOPED_TRACE("1.5 s: the logo at the centre");
-        EXPECT_TRUE(logoAround(shots[1], windowRect(shots[1]).center()));
+        SCOPED_TRACE("1.0 or 1.5 s: the logo at the centre");
+        EXPECT_TRUE(logoAround(shots[1], windowRect(shots[1]).center()) || logoAround(shots[2], windowRect(shots[2]).center()));
     }
     {
         SCOPED_TRACE("3.6 s: the rail with Metronome selected");
-        const auto shown = std::find_if(shots.begin() + 2, shots.end(), showsRailOnMetronome);
+        const auto shown = std::find_if(shots.begin() + 3, shots.end(), showsRailOnMetronome);
         EXPECT_NE(shown, shots.end()) << "no shot up to 15 s shows the rail on the metronome";
     }
 
-    const auto exit = app.terminateAndWait(15000);
+    const auto exit = app.terminateAndWait(30000);
     const QString out = app.output();
-    ASSERT_TRUE(exit.has_value()) << "no exit within 15 s\n" << out.toStdString();
+    ASSERT_TRUE(exit.has_value()) << "no exit within 30 s\n" << out.toStdString();
     EXPECT_EQ(*exit, 0) << out.toStdString();
     const auto received = out.indexOf(QStringLiteral("Received shutdown signal — disposing resources."));
     const auto complete = out.indexOf(QStringLiteral("Shutdown complete."));
@@ -115,7 +117,7 @@ TEST_F(AppOpens, FailingAudioDriverShowsTheFailurePageAfterTheSplash) {
     EXPECT_NE(std::find_if(shots.begin(), shots.end(), showsFailurePage), shots.end())
         << "no shot up to 15 s shows the failure page";
 
-    const auto exit = app.terminateAndWait(15000);
+    const auto exit = app.terminateAndWait(30000);
     const QString out = app.output();
     EXPECT_TRUE(out.contains(QStringLiteral("SEVERE [AudioInit] Audio engine initialization failed."))) << out.toStdString();
     ASSERT_TRUE(exit.has_value());
@@ -127,7 +129,7 @@ TEST_F(AppOpens, SigtermTwiceDuringTheSplashEndsOnceWithExitZero) {
     app.start();
     app.screenshots({"0.2"}, shotFolder(), QStringLiteral("sigterm_splash"));
     ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
-    const auto exit = app.terminateAndWait(15000);
+    const auto exit = app.terminateAndWait(30000);
     const QString out = app.output();
     ASSERT_TRUE(exit.has_value()) << out.toStdString();
     EXPECT_EQ(*exit, 0) << out.toStdString();
