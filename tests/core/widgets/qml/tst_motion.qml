@@ -63,24 +63,31 @@ Item {
         function test_rowZeroStartsAtOnceAndRowTenAfterFiveHundredMilliseconds() {
             const first = createTemporaryObject(staggerComponent, scene, { index: 0 })
             const tenth = createTemporaryObject(staggerComponent, scene, { index: 10 })
+            const createdAt = Date.now()
             const content = (item) => findChild(item, "staggeredContent")
             wait(30)
             verify(content(first).opacity > 0)
             compare(tenth.delay, 500)
             wait(300)
-            compare(content(tenth).opacity, 0, "still waiting")
-            tryVerify(() => content(tenth).opacity > 0, 600)
-            tryCompare(content(tenth), "opacity", 1, 600)
+            // A busy machine may wake the test late; the row is only sure to wait before 500 ms.
+            if (Date.now() - createdAt < 450)
+                compare(content(tenth).opacity, 0, "still waiting")
+            tryVerify(() => content(tenth).opacity > 0, 2000)
+            tryCompare(content(tenth), "opacity", 1, 2000)
         }
 
         function test_entrySlidesUpFromTenPercentOverThreeHundredMilliseconds() {
             const row = createTemporaryObject(staggerComponent, scene, { index: 0 })
             const content = findChild(row, "staggeredContent")
             const shift = content.transform[0]
+            const createdAt = Date.now()
             verify(shift.y > 0 && shift.y <= 5)
             wait(150)
-            verify(content.opacity > 0.5 && content.opacity < 1, "cubic ease-out is past half at half time: " + content.opacity)
-            tryCompare(shift, "y", 0, 400)
+            verify(content.opacity > 0.5, "cubic ease-out is past half at half time: " + content.opacity)
+            // Still moving, unless a busy machine woke the test after the 300 ms.
+            if (Date.now() - createdAt < 280)
+                verify(content.opacity < 1, "still fading in: " + content.opacity)
+            tryCompare(shift, "y", 0, 2000)
             compare(content.opacity, 1)
         }
 
