@@ -164,6 +164,9 @@ public:
     // Mobile: stores what is pending, reloads the song, sets the live view to it and asks for the
     // route "/songs/<id>/live" (liveRouteRequested). isOpeningLive while it runs.
     Q_INVOKABLE void openLive();
+    // Publishes the shown song as the active editor song again, after the current build: for a
+    // page that stayed alive while its tab was left (leaving clears it).
+    Q_INVOKABLE void publishActiveSong();
 
     // Runs the auto-save now (cancelling the debounce) and waits for the form's last save.
     QCoro::Task<void> flushAutoSave();
@@ -206,7 +209,6 @@ signals:
 private:
     void rewatch();
     void delivered();
-    void publishActiveSong();
     void readSong(const Song& song);
     void leaveSong();
     // Replaces the state, telling QML what changed.

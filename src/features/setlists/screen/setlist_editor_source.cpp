@@ -51,7 +51,11 @@ void SetlistEditorSource::delivered() {
     const auto& current = setlist();
     items_.setItems(current ? current->items : std::vector<SetlistItem>{});
     emit changed();
-    if (!current || !registry_) return;
+    if (current) publishActiveSetlist();
+}
+
+void SetlistEditorSource::publishActiveSetlist() {
+    if (!registry_) return;
     // Published after this build, and always the latest stored version.
     QPointer<SetlistEditorSource> self(this);
     QMetaObject::invokeMethod(

@@ -54,6 +54,9 @@ public:
     Q_INVOKABLE QVariant step(const QString& itemId, const QString& stepId) const;
     // Sets the live view context to the shown setlist; false when none is shown.
     Q_INVOKABLE bool setLiveContext();
+    // Publishes the shown setlist as the active editor setlist again, after the current build: for
+    // a page that stayed alive while its tab was left (leaving clears it).
+    Q_INVOKABLE void publishActiveSetlist();
 
     void classBegin() override {}
     void componentComplete() override;

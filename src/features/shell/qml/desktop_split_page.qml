@@ -20,6 +20,13 @@ Item {
 
     signal itemChosen(string id)
 
+    // Leaving the tab clears the item being edited, but the page stays alive meanwhile; coming
+    // back, its editor says again which item it shows.
+    onVisibleChanged: {
+        const editor = editorLoader.item
+        if (visible && editor && editor.publishActiveItem) editor.publishActiveItem()
+    }
+
     readonly property int margin: 24
     readonly property int gap: 24
     readonly property real innerWidth: Math.max(0, width - 2 * margin - gap)
@@ -51,6 +58,7 @@ Item {
         height: Math.max(0, page.height - 2 * page.margin)
 
         Loader {
+            id: editorLoader
             objectName: "editorScreenLoader"
             anchors.fill: parent
             active: page.itemId.length > 0

@@ -129,6 +129,34 @@ Item {
             verify(App.activeEditorSetlist.present)
         }
 
+        Instantiator {
+            id: storedSongs
+            model: 0
+            delegate: QtObject { required property string songId }
+        }
+
+        // The page stays alive while another tab shows; coming back, the open song is the one being
+        // edited again, so Play works as before the round trip.
+        function test_returningToSongsPublishesTheOpenSongAgain() {
+            desktopOnly()
+            const h = host()
+            const songs = App.entry("songsListProvider")
+            storedSongs.model = songs.model
+            App.entry("songsScreenControllerProvider").requestCreate("Encore")
+            tryVerify(() => storedSongs.count > 0)
+            const id = storedSongs.objectAt(0).songId
+            Navigation.go(Navigation.songPath(id))
+            tryVerify(() => App.activeEditorSong.present && App.activeEditorSong.itemId === id, 5000)
+            mouseClick(findChild(h, "railDestinationMetronome"))
+            verify(!App.activeEditorSong.present)
+            mouseClick(findChild(h, "railDestinationSongs"))
+            compare(Navigation.location, Navigation.songPath(id))
+            tryVerify(() => App.activeEditorSong.present && App.activeEditorSong.itemId === id, 5000)
+            tryVerify(() => findChild(h, "railPlayButton").enabled)
+            App.entry("songsScreenControllerProvider").requestDelete(id)
+            tryVerify(() => storedSongs.count === 0)
+        }
+
         function test_playStartsThePublishedSong() {
             desktopOnly()
             const h = host()

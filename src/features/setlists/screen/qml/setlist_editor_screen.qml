@@ -15,6 +15,8 @@ Item {
     property string setlistId
     property bool standalone: false
     signal liveRequested(string setlistId)
+    // The shown setlist is the one being edited again (the page stayed while its tab was left).
+    function publishActiveItem() { editorSource.publishActiveSetlist() }
 
     readonly property alias source: editorSource
     readonly property bool mobile: SetlistScreens.mobile

@@ -16,6 +16,8 @@ Item {
     property string songId
     property bool standalone: false
     signal liveRequested(string route)
+    // The shown song is the one being edited again (the page stayed while its tab was left).
+    function publishActiveItem() { formModel.publishActiveSong() }
 
     readonly property alias form: formModel
     readonly property alias sections: formSections
