@@ -118,16 +118,6 @@ struct Rig {
     }
 };
 
-char kindOfBurst(int length) {
-    switch (length) {
-        case BurstClickKit::accentHighFrames: return 'H';
-        case BurstClickKit::normalFrames: return 'N';
-        case BurstClickKit::accentLowFrames: return 'L';
-        case BurstClickKit::subdivisionFrames: return 'S';
-        default: return '?';
-    }
-}
-
 // Plays pulses through the transport until `count` ticks were reported, then stops and lets the
 // output drain. onFirstTick runs inside the first tick.
 void playPulses(Rig& rig, const std::vector<Config>& bars, std::size_t count, bool loadUi,
@@ -207,7 +197,7 @@ bool placement(const bench::ClickScenario& scenario, double cap, double& worstCa
                    std::abs(static_cast<double>(onsets[cursor].frame) - ideal))
             ++cursor;
         const double error = static_cast<double>(onsets[cursor].frame) - ideal;
-        if (std::abs(error) > kBufferFrames + 64 || kindOfBurst(onsets[cursor].length) != expectedKinds[k]) {
+        if (std::abs(error) > kBufferFrames + 64 || BurstClickKit::kindOf(onsets[cursor].length) != expectedKinds[k]) {
             ++unexplained;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "features/live/live_screen_controller.h"
 
 #include "core/async/async_guard.h"
+#include "core/click/metronome_click_engine_config.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
 #include "features/live/live_metronome_event_resolver.h"
@@ -16,6 +17,9 @@ const Logger& log() {
     static const Logger logger(QStringLiteral("LiveScreenController"));
     return logger;
 }
+
+// The longest sound of the click kits lasts about 150 ms.
+constexpr std::chrono::milliseconds kLastClickSound{200};
 
 QString failedToStartMessage() { return QStringLiteral("Failed to start live playback."); }
 
@@ -208,11 +212,25 @@ QCoro::Task<void> LiveScreenController::awaitPendingStop() {
     if (pending && !pending->isComplete()) co_await *pending;
 }
 
-void LiveScreenController::stopAllAudioInBackground() {
+void LiveScreenController::stopAllAudioInBackground(std::optional<AudioClockTime> after) {
     services_.transport->stop();  // no click after this, whatever the engine's stop waits for
     auto done = std::make_shared<CompletionSignal>();
     pendingStop_ = done;
-    spawnGuarded(stopAllAudio(services_.transport, std::move(done)));
+    const auto wait = after ? std::chrono::ceil<std::chrono::milliseconds>(*after - services_.audioEngine->audioClockNow())
+                            : std::chrono::milliseconds(0);
+    if (wait <= std::chrono::milliseconds(0)) {
+        spawnGuarded(stopAllAudio(services_.transport, std::move(done)));
+        return;
+    }
+    const QPointer<LiveScreenController> self(this);
+    services_.scheduler->schedule(wait, [self, transport = services_.transport, done] {
+        // A later stop (or the controller's end) has already stopped everything.
+        if (!self || self->pendingStop_ != done) {
+            done->complete();
+            return;
+        }
+        spawnGuarded(stopAllAudio(transport, done));
+    });
 }
 
 void LiveScreenController::tellForeground(bool playing) {
@@ -231,10 +249,10 @@ void LiveScreenController::stop() {
     finishStop();
 }
 
-void LiveScreenController::stopAfterSongEnd() {
+void LiveScreenController::stopAfterSongEnd(std::optional<AudioClockTime> soundsUntil) {
     ++epoch_;
     phase_ = Phase::idle;
-    stopAllAudioInBackground();
+    stopAllAudioInBackground(soundsUntil);
     tellForeground(false);
     cleanupPlaybackState();
     releasePreparedLinkedAudio();
@@ -496,15 +514,23 @@ bool LiveScreenController::reachedSongEnd(const MetronomeBeatTick& tick, int pla
 }
 
 void LiveScreenController::endSongInTick() {
-    services_.transport->stop();  // the last click has sounded; the rest happens after the tick
+    // The last click is only scheduled yet: it plays at its pulse's time on the output, a little
+    // after this tick. The audio stops once it has sounded (its pulse's length, at most the
+    // longest kit sound), so the song's last click is heard whole.
+    const std::optional<AudioClockTime> lastPulse = services_.transport->currentPulseTime();
+    const auto lastPulseLength = pulseInterval(configOf(currentBeatmap_->entryForPlaybackBar(currentBeatmap_->size())));
+    const std::optional<AudioClockTime> soundsUntil =
+        lastPulse ? std::optional(*lastPulse + std::min<std::chrono::microseconds>(lastPulseLength, kLastClickSound))
+                  : std::nullopt;
+    services_.transport->stop();  // no pulse after this one; the rest happens after the tick
     const Run run = currentRun();
     if (activeSetlist_) {
         postTo(this, [this, run] {
             if (run.valid()) spawnGuarded(advanceSetlistSong(run));
         });
     } else {
-        postTo(this, [this, run] {
-            if (run.valid()) stopAfterSongEnd();
+        postTo(this, [this, run, soundsUntil] {
+            if (run.valid()) stopAfterSongEnd(soundsUntil);
         });
     }
 }

@@ -147,10 +147,13 @@ private:
     void releasePreparedLinkedAudio();
     std::vector<MetronomeClickEngineConfig> sequenceFrom(const SongBeatmap& beatmap, int startBar) const;
     void stop();
-    void stopAfterSongEnd();
+    // soundsUntil: the output-clock time until which the song's last click may still sound.
+    void stopAfterSongEnd(std::optional<AudioClockTime> soundsUntil);
     void finishStop();
     void cleanupPlaybackState();
-    void stopAllAudioInBackground();
+    // With `after`, the engine's stop waits until the output clock has passed it; a later stop
+    // takes over a waiting one.
+    void stopAllAudioInBackground(std::optional<AudioClockTime> after = std::nullopt);
     QCoro::Task<void> awaitPendingStop();
     void tellForeground(bool playing);
 

@@ -20,7 +20,7 @@ SongEvent cuedMarker(const QString& id, int bar, int volumePercent = 80) {
 
 }  // namespace
 
-TEST(LiveSongPlayback, PlainSongStartsItsBackingOnTheFirstClickAndEndsStoppedAfterItsLastPulse) {
+TEST(LiveSongPlayback, PlainSongStartsItsBackingOnTheFirstClickAndEndsStoppedAfterItsLastPulseWhoseClickSounds) {
     LiveFixture f;
     Song song = liveSong("a", 2);
     song.beatsPerBar = 2;
@@ -52,9 +52,14 @@ TEST(LiveSongPlayback, PlainSongStartsItsBackingOnTheFirstClickAndEndsStoppedAft
                             "state at 2[2] 1.1 accent high events [2: Marker m2] > []",
                             "playClick normal @2500000",
                             "state at 2[2] 2.1 accent normal",
-                            "stop",
                             "state -playing at 2[] 2.1 song - -/-",
                         }));
+    // The last click is scheduled ahead of its tick: the audio stops once it has sounded, 200 ms
+    // (the longest kit sound, shorter than this pulse) after the pulse's time.
+    f.run(std::chrono::milliseconds(199));
+    EXPECT_TRUE(f.take().isEmpty());
+    f.run(std::chrono::milliseconds(1));
+    expectTrace(f.take(), (QStringList{"stop"}));
 }
 
 TEST(LiveSongPlayback, CountInCountsDownThenTheFirstSongBarFiresItsCuesAndStartsTheBacking) {
@@ -103,9 +108,40 @@ TEST(LiveSongPlayback, CountInCountsDownThenTheFirstSongBarFiresItsCuesAndStarts
         "state at 1[1] 3.1",
         "playClick normal @5500000",
         "state at 1[1] 4.1",
-        "stop",
         "state -playing at 1[] 4.1 song - -/-",
     }));
+    f.run(std::chrono::milliseconds(200));
+    expectTrace(f.take(), (QStringList{"stop"}));
+}
+
+TEST(LiveSongPlayback, TheAudioStopsOnceTheLastClickSoundedAndAPlayMeanwhileStartsAfterIt) {
+    struct Case {
+        int bpm;
+        int stopAfterMs;  // the pulse's length, at most the longest kit sound
+    };
+    for (const Case& c : std::vector<Case>{{120, 200}, {320, 188}}) {
+        SCOPED_TRACE(c.bpm);
+        LiveFixture f;
+        Song song = liveSong("a", 1);
+        song.startBpm = c.bpm;
+        f.songs->put(song);
+        f.create(SongViewContext{song});
+        f.play();
+        f.pulses(3);
+        EXPECT_FALSE(f.pulse());
+        EXPECT_FALSE(f.controller->state().isPlaying);
+        f.take();
+        f.play();  // while the last click still sounds: the new run waits for the stop
+        f.run(std::chrono::milliseconds(c.stopAfterMs - 1));
+        EXPECT_TRUE(f.take().filter(QRegularExpression("stop|playClick")).isEmpty());
+        f.run(std::chrono::milliseconds(1));
+        const QStringList calls = f.take().filter(QRegularExpression("stop|playClick"));
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls, (QStringList{"stop", calls.value(1)}));
+        EXPECT_TRUE(calls.value(1).startsWith("playClick high"));
+        f.pulses(3);  // the new run plays on: nothing stops it
+        EXPECT_TRUE(f.take().filter("stop").isEmpty());
+    }
 }
 
 TEST(LiveSongPlayback, CueAndBackingVolumesFollowTheMixer) {

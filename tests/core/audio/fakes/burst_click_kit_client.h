@@ -14,6 +14,17 @@ struct BurstClickKit {
     static constexpr int normalFrames = 64;
     static constexpr int accentLowFrames = 48;
     static constexpr int subdivisionFrames = 32;
+
+    // The sound a burst of this length is: H, N, L or S (high, normal, low, subdivision), else '?'.
+    static constexpr char kindOf(int length) {
+        switch (length) {
+            case accentHighFrames: return 'H';
+            case normalFrames: return 'N';
+            case accentLowFrames: return 'L';
+            case subdivisionFrames: return 'S';
+            default: return '?';
+        }
+    }
 };
 
 // Forwards everything to a real client, but answers the loads of click kit assets with bursts (every

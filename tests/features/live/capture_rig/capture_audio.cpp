@@ -1,0 +1,29 @@
+#include "capture_audio.h"
+
+#include "app/state/audio_entries.h"
+#include "app/state/ui_scheduler_entry.h"
+#include "core/audio/fakes/burst_click_kit_client.h"
+#include "core/audio/native_soloud_client.h"
+#include "support/app/test_app_registry.h"
+
+namespace orvanta::testing {
+
+CaptureAudio::CaptureAudio() {
+    auto backend = std::make_unique<mixer::CaptureOutputBackend>(static_cast<std::size_t>(kSeconds * 44100.0));
+    recording = backend->recording();
+    mixer = std::make_shared<mixer::Mixer>(std::move(backend));
+}
+
+const Provider<CaptureAudio> captureAudioProvider{QStringLiteral("captureAudioProvider"),
+                                                  [](Registry&) { return std::make_shared<CaptureAudio>(); }};
+
+void useCaptureAudio(RegistryOverrides& overrides) {
+    TestAppRegistry::useApplicationAudio(overrides);
+    overrides.build(uiSchedulerProvider, uiSchedulerProvider.build())
+        .build(soLoudClientProvider, [](Registry& registry) -> std::shared_ptr<SoLoudClient> {
+            auto native = std::make_shared<NativeSoLoudClient>(registry.read(captureAudioProvider).mixer);
+            return std::make_shared<BurstClickKitClient>(std::move(native));
+        });
+}
+
+}  // namespace orvanta::testing

@@ -1,0 +1,41 @@
+#include "support/qml/qml_test_setup.h"
+
+#include "app/app_qml.h"
+#include "app/qml_entries.h"
+#include "app/state/file_entries.h"
+#include "support/app/test_app_registry.h"
+#include "support/qml/held_keys.h"
+#include "support/qml/testing_fakes.h"
+
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+#include <memory>
+
+namespace orvanta::testing {
+
+void QmlTestSetup::applicationAvailable() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    exposeAppEntriesToQml();
+    static HeldKeys keys;
+    qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "HeldKeys", &keys);
+}
+
+void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const AppVariant variant = qEnvironmentVariable("ORVANTA_TEST_VARIANT") == QStringLiteral("mobile")
+                                   ? AppVariant::mobile
+                                   : AppVariant::desktop;
+    auto app = std::make_shared<TestAppRegistry>(variant, extra_);
+    app->registry().read(qmlEngineSlotProvider).engine = engine;
+    App::attach(*engine, app->registry());
+    Fakes::attach(*engine, *app);
+    connect(engine, &QQmlEngine::warnings, engine, [engine](const QList<QQmlError>& warnings) {
+        for (const auto& warning : warnings) Fakes::recordLoadWarning(*engine, warning.toString());
+    });
+    connect(engine, &QObject::destroyed, this, [app]() mutable { app.reset(); });
+}
+
+}  // namespace orvanta::testing
