@@ -514,13 +514,14 @@ bool LiveScreenController::reachedSongEnd(const MetronomeBeatTick& tick, int pla
 }
 
 void LiveScreenController::endSongInTick() {
-    // The last click is only scheduled yet: it plays at its pulse's time on the output, a little
-    // after this tick. The audio stops once it has sounded (its pulse's length, at most the
+    // The last click is only scheduled yet: it is heard the output latency after its pulse's time,
+    // a little after this tick. The audio stops once it has sounded (its pulse's length, at most the
     // longest kit sound), so the song's last click is heard whole.
     const std::optional<AudioClockTime> lastPulse = services_.transport->currentPulseTime();
     const auto lastPulseLength = pulseInterval(configOf(currentBeatmap_->entryForPlaybackBar(currentBeatmap_->size())));
     const std::optional<AudioClockTime> soundsUntil =
-        lastPulse ? std::optional(*lastPulse + std::min<std::chrono::microseconds>(lastPulseLength, kLastClickSound))
+        lastPulse ? std::optional(*lastPulse + services_.audioEngine->outputLatency() +
+                                  std::min<std::chrono::microseconds>(lastPulseLength, kLastClickSound))
                   : std::nullopt;
     services_.transport->stop();  // no pulse after this one; the rest happens after the tick
     const Run run = currentRun();

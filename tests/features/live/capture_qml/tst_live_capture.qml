@@ -16,6 +16,32 @@ OrvantaTestCase {
 
     readonly property int beatFrames: 22050  // 120 BPM at 44,100 Hz
 
+    function playOnce(countInBars) {
+        LiveCapture.useSong(countInBars)
+        const page = createTemporaryObject(RouteScreens.liveScreen, testCase.parent, { width: 1280, height: 800 })
+        verify(page)
+        compare(page.contextKind, "song")
+        waitForRendering(page)
+        const status = findChild(page, "liveStatus")
+        verify(status)
+        mouseClick(findChild(page, "livePlayStopButton"))
+        tryVerify(() => status.text !== "Stopped", 10000, "the song never started")
+        tryCompare(status, "text", "Stopped", 20000)
+        const stoppedAt = LiveCapture.framesSinceMark
+        page.destroy()
+        // The recording runs on past the song's beats, with room for one click too many.
+        const beats = 4 * (2 + countInBars)
+        tryVerify(() => {
+            const clicks = LiveCapture.clicks()
+            return clicks.length > 0 && LiveCapture.framesSinceMark > clicks[0].frame + (beats + 1) * beatFrames
+        }, 10000, "the recording did not run on past the song")
+        return stoppedAt
+    }
+
+    // The first run of the playing screen builds what it draws (a long stall of the UI loop on a busy
+    // machine, which would leave pulses unsounded); the check is about frames, so that happens first.
+    function initTestCase() { playOnce(0) }
+
     function test_songClicksAndBackingLandOnTheirFrames_data() {
         return [
             { tag: "no count-in", countInBars: 0, kinds: "HNNNHNNN", songStart: 0 },
@@ -24,26 +50,11 @@ OrvantaTestCase {
     }
 
     function test_songClicksAndBackingLandOnTheirFrames(data) {
-        LiveCapture.useSong(data.countInBars)
-        const page = createTemporaryObject(RouteScreens.liveScreen, testCase.parent, { width: 1280, height: 800 })
-        verify(page)
-        compare(page.contextKind, "song")
-        waitForRendering(page)
-        const status = findChild(page, "liveStatus")
-        verify(status)
-
-        mouseClick(findChild(page, "livePlayStopButton"))
-        tryVerify(() => status.text !== "Stopped", 10000, "the song never started")
-        tryCompare(status, "text", "Stopped", 20000)
-        const stoppedAt = LiveCapture.framesSinceMark
-        // Room after the song for one click too many.
+        const skippedBefore = LiveCapture.skippedClicks
+        const stoppedAt = playOnce(data.countInBars)
         const last = data.kinds.length - 1
-        tryVerify(() => {
-            const clicks = LiveCapture.clicks()
-            return clicks.length > 0 && LiveCapture.framesSinceMark > clicks[0].frame + (last + 2) * beatFrames
-        }, 10000, "the recording did not run on past the song")
-
         const clicks = LiveCapture.clicks()
+        compare(LiveCapture.skippedClicks - skippedBefore, 0, "pulses reached too late to sound")
         compare(clicks.map(click => click.kind).join(""), data.kinds)
         const first = clicks[0].frame
         for (let k = 0; k < clicks.length; ++k) {

@@ -11,7 +11,11 @@ namespace orvanta::testing {
 CaptureAudio::CaptureAudio() {
     auto backend = std::make_unique<mixer::CaptureOutputBackend>(static_cast<std::size_t>(kSeconds * 44100.0));
     recording = backend->recording();
-    mixer = std::make_shared<mixer::Mixer>(std::move(backend));
+    // A device with 100 ms more latency than the sound card's default: every click and the backing still
+    // land on their exact frames, but a UI loop stalled by a busy machine places them in time.
+    mixer::MixerOptions options;
+    options.marginFrames = 4410;
+    mixer = std::make_shared<mixer::Mixer>(std::move(backend), options);
 }
 
 const Provider<CaptureAudio> captureAudioProvider{QStringLiteral("captureAudioProvider"),

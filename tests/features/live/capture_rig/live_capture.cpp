@@ -12,6 +12,8 @@
 #include "core/audio/fakes/click_onsets.h"
 #include "core/audio/wave_file_encoder.h"
 #include "core/files/app_linked_audio_file_storage.h"
+#include "features/live/audio_engine_live_metronome_transport.h"
+#include "features/live/live_screen_controller_provider.h"
 #include "features/metronome/screen/metronome_screen_controller_provider.h"
 #include "support/await_task.h"
 
@@ -86,6 +88,11 @@ void LiveCapture::useSong(int countInBars) {
 
 int LiveCapture::framesSinceMark() const {
     return static_cast<int>(registry_.read(captureAudioProvider).recording->frames.load() - mark_);
+}
+
+int LiveCapture::skippedClicks() const {
+    const auto* transport = dynamic_cast<const AudioEngineLiveMetronomeTransport*>(&registry_.read(liveMetronomeTransportProvider));
+    return transport ? static_cast<int>(transport->skippedClickCount()) : 0;
 }
 
 QVariantList LiveCapture::clicks() const {

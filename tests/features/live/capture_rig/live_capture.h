@@ -27,6 +27,7 @@ class LiveCapture final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int framesSinceMark READ framesSinceMark)
+    Q_PROPERTY(int skippedClicks READ skippedClicks)
 
 public:
     explicit LiveCapture(Registry& registry, QObject* parent = nullptr) : QObject(parent), registry_(registry) {}
@@ -43,6 +44,8 @@ public:
     Q_INVOKABLE QVariantList impulses() const;
 
     int framesSinceMark() const;
+    // Pulses the live transport left silent because the UI loop reached them too late.
+    int skippedClicks() const;
 
 private:
     Registry& registry_;
