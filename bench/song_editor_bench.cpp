@@ -49,10 +49,11 @@ Song typicalSong() {
     song.createdAt = QDateTime(QDate(2026, 12, 1), QTime(8, 0));
     song.endBar = 200;
     song.countInBars = 2;
+    // Item ids are keys across songs: the large song's generated items use the plain names.
     for (int i = 0; i < 5; ++i)
-        song.tempoChanges.push_back({QStringLiteral("tempo-%1").arg(i), 33 + 32 * i, 100 + 10 * i, i % 2 == 0 ? 3 : 4, 4});
-    song.loops = {{QStringLiteral("loop-0"), 9, 16, 3, {}}, {QStringLiteral("loop-1"), 65, 72, 1, {}}};
-    song.beatPatterns = {{QStringLiteral("pattern-0"), 1, {AccentLevel::high, AccentLevel::normal}, Subdivision::one, {}}};
+        song.tempoChanges.push_back({QStringLiteral("typical-tempo-%1").arg(i), 33 + 32 * i, 100 + 10 * i, i % 2 == 0 ? 3 : 4, 4});
+    song.loops = {{QStringLiteral("typical-loop-0"), 9, 16, 3, {}}, {QStringLiteral("typical-loop-1"), 65, 72, 1, {}}};
+    song.beatPatterns = {{QStringLiteral("typical-pattern-0"), 1, {AccentLevel::high, AccentLevel::normal}, Subdivision::one, {}}};
     return song;
 }
 
