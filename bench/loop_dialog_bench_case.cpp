@@ -1,40 +1,12 @@
 #include "loop_dialog_bench_case.h"
 
-#include "app/registry/registry.h"
 #include "features/song_editor/dialogs/loop_dialog_model.h"
 #include "features/song_editor/song_editor_controller.h"
-#include "features/song_editor/song_editor_item_target.h"
+#include "features/song_editor/support/fake_item_target.h"
 
 namespace orvanta::bench {
 
 namespace {
-
-// A form that holds one song and takes what the dialog hands back.
-class BenchForm final : public SongEditorItemTarget {
-public:
-    Song song;
-    Song draftSong() const override { return song; }
-    int maximumBarIndex() const override { return song.endBar; }
-    int beatsPerBarAtSongBar(int) const override { return song.beatsPerBar; }
-    int startBpm() const override { return song.startBpm; }
-    int beatsPerBar() const override { return song.beatsPerBar; }
-    int beatUnit() const override { return song.beatUnit; }
-    std::vector<SongTempoChange> tempoChanges() const override { return song.tempoChanges; }
-    std::vector<SongLoop> loops() const override { return song.loops; }
-    std::vector<SongEvent> songEvents() const override { return song.songEvents; }
-    std::vector<SongBarBeatPattern> beatPatterns() const override { return song.beatPatterns; }
-    std::optional<LinkedAudioFile> linkedAudio() const override { return song.linkedAudio; }
-    void replaceTempoChanges(std::vector<SongTempoChange> items) override { song.tempoChanges = std::move(items); }
-    void replaceLoops(std::vector<SongLoop> items) override { song.loops = std::move(items); }
-    void replaceSongEvents(std::vector<SongEvent> items) override { song.songEvents = std::move(items); }
-    void replaceBeatPatterns(std::vector<SongBarBeatPattern> items) override { song.beatPatterns = std::move(items); }
-    void replaceLinkedAudio(std::optional<LinkedAudioFile> file) override { song.linkedAudio = std::move(file); }
-    void queueFileDeletion(const QString&) override {}
-    Registry& registry() const override { return registry_; }
-
-private:
-    mutable Registry registry_;
-};
 
 SongLoop largeLoop(int passes, int itemsPerPass) {
     SongLoop loop{QStringLiteral("loop"), 1, 8, passes - 1, {}};
@@ -59,7 +31,8 @@ SongLoop largeLoop(int passes, int itemsPerPass) {
 }  // namespace
 
 struct LoopDialogBenchCase::Parts {
-    BenchForm form;
+    // A form that holds one song and takes what the dialog hands back.
+    testing::FakeItemTarget form;
     SongEditorController controller{{.songRepository = {}, .newUuid = {}}};
     std::unique_ptr<LoopDialogModel> model;
 };

@@ -9,6 +9,7 @@
 // average; exits non-zero only when a result is wrong.
 
 #include "bench_report.h"
+#include "first_list_arrival.h"
 #include "app/app_qml.h"
 #include "app/qml_entries.h"
 #include "app/state/file_entries.h"
@@ -42,25 +43,8 @@ using namespace orvanta::testing;
 
 namespace {
 
-// When a watched list's first list reached its screen, counted on `since`: at once when it was
-// there before the screen was built. The figure the goals name runs from here to the painted rows.
-struct FirstListArrival {
-    double at = -1;
-    QMetaObject::Connection connection;
-
-    FirstListArrival(WatchedListProvider& list, const QElapsedTimer& since) {
-        const auto arrived = [&list, &since, this] {
-            if (at < 0 && list.status() != WatchedListProvider::Status::Loading) at = bench::msSince(since);
-        };
-        arrived();
-        if (at < 0) connection = QObject::connect(&list, &WatchedListProvider::statusChanged, arrived);
-    }
-    ~FirstListArrival() { QObject::disconnect(connection); }
-    FirstListArrival(const FirstListArrival&) = delete;
-    FirstListArrival& operator=(const FirstListArrival&) = delete;
-};
-
 using orvanta::bench::check;
+using orvanta::bench::FirstListArrival;
 using orvanta::bench::metric;
 using orvanta::bench::msSince;
 using orvanta::bench::Screen;

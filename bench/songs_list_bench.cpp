@@ -7,6 +7,7 @@
 // load average beside the figures. Exits non-zero only when a result is wrong.
 
 #include "bench_report.h"
+#include "first_list_arrival.h"
 #include "app/app_qml.h"
 #include "app/qml_entries.h"
 #include "app/registry/registry.h"
@@ -120,10 +121,7 @@ int run(int songCount) {
     double firstFrameWithRows = 0;
     // The first list reaches the page once the database has opened and refreshed the stored
     // beatmaps; from there the page has to show it.
-    double firstListAt = -1;
-    auto listed = QObject::connect(&provider, &SongsListProvider::countChanged, [&] {
-        if (firstListAt < 0) firstListAt = msSince(timer);
-    });
+    const bench::FirstListArrival firstList(provider, timer);
     auto first = QObject::connect(view.window.get(), &QQuickWindow::frameSwapped, [&] {
         if (!framedRows && view.rowsShown() > 0) {
             framedRows = true;
@@ -132,10 +130,9 @@ int run(int songCount) {
     });
     runLoopUntil([&] { return framedRows; }, std::chrono::seconds(60));
     QObject::disconnect(first);
-    QObject::disconnect(listed);
-    check(framedRows && provider.count() == songCount && firstListAt >= 0, "first list shown");
+    check(framedRows && provider.count() == songCount && firstList.at >= 0, "first list shown");
     metric("songs_list.open_to_first_frame_with_rows", firstFrameWithRows, "ms");
-    metric("songs_list.first_list_to_first_frame_with_rows", firstFrameWithRows - firstListAt, "ms");
+    metric("songs_list.first_list_to_first_frame_with_rows", firstFrameWithRows - firstList.at, "ms");
 
     // Scrolling from top to bottom.
     view.frameTimes.clear();
