@@ -27,26 +27,34 @@ public:
         nextKeys.reserve(next.size());
         for (const T& item : next) nextKeys.insert(keyOf(item));
         removeRowsNotIn(nextKeys);
-        for (int row = 0; row < static_cast<int>(next.size()); ++row) {
+        QSet<QString> kept;
+        kept.reserve(items_.size());
+        for (const T& item : items_) kept.insert(keyOf(item));
+        const int wantedCount = static_cast<int>(next.size());
+        for (int row = 0; row < wantedCount; ++row) {
             const T& wanted = next[static_cast<std::size_t>(row)];
             const QString key = keyOf(wanted);
             if (row < rowCount() && keyOf(items_[static_cast<std::size_t>(row)]) == key) {
                 replace(row, wanted);
                 continue;
             }
-            const int from = findFrom(row + 1, key);
-            if (from >= 0) {
+            if (kept.contains(key)) {
+                const int from = findFrom(row + 1, key);
                 beginMoveRows({}, from, from, {}, row);
                 T moved = std::move(items_[static_cast<std::size_t>(from)]);
                 items_.erase(items_.begin() + from);
                 items_.insert(items_.begin() + row, std::move(moved));
                 endMoveRows();
                 replace(row, wanted);
-            } else {
-                beginInsertRows({}, row, row);
-                items_.insert(items_.begin() + row, wanted);
-                endInsertRows();
+                continue;
             }
+            // New keys side by side arrive in one insert (a first fill of thousands of rows is one).
+            int last = row;
+            while (last + 1 < wantedCount && !kept.contains(keyOf(next[static_cast<std::size_t>(last + 1)]))) ++last;
+            beginInsertRows({}, row, last);
+            items_.insert(items_.begin() + row, next.begin() + row, next.begin() + last + 1);
+            endInsertRows();
+            row = last;
         }
     }
 

@@ -45,7 +45,8 @@ TEST(SongListModel, FollowsEachListByKeyWithoutAReset) {
         QString changed;  // ids whose title changes
         Signals expected;
     } cases[] = {
-        {"first list", "", "a b c", "", {3, 0, 0, 0, 0}},
+        {"first list in one insert", "", "a b c", "", {1, 0, 0, 0, 0}},
+        {"new songs side by side in one insert", "a d", "a b c d", "", {1, 0, 0, 0, 0}},
         {"new song on top", "a b c", "n a b c", "", {1, 0, 0, 0, 0}},
         {"one row changed", "a b c", "a b c", "b", {0, 0, 0, 1, 0}},
         {"nothing changed", "a b c", "a b c", "", {0, 0, 0, 0, 0}},

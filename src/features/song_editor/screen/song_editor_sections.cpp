@@ -23,7 +23,18 @@ std::vector<SongEditorTile> tilesOf(const QVariantList& rows, const QString& key
 
 }  // namespace
 
-SongEditorSections::SongEditorSections(QObject* parent) : QObject(parent) {}
+SongEditorSections::SongEditorSections(QObject* parent) : QObject(parent) {
+    const auto section = [this](Section which, SongEditorTileModel& tiles) {
+        formRows_.appendRow(static_cast<int>(RowKind::Heading), static_cast<int>(which));
+        formRows_.append(&tiles, static_cast<int>(RowKind::Tile), static_cast<int>(which));
+    };
+    section(Section::TempoMap, tempoMap_);
+    section(Section::Loops, loops_);
+    section(Section::SongEvents, songEvents_);
+    section(Section::BeatPatterns, beatPatterns_);
+    formRows_.appendRow(static_cast<int>(RowKind::Caption));
+    formRows_.append(&expandedRows_, static_cast<int>(RowKind::ExpandedRow));
+}
 
 void SongEditorSections::setForm(QObject* form) {
     if (form == form_) return;
@@ -31,9 +42,10 @@ void SongEditorSections::setForm(QObject* form) {
     form_ = form;
     target_ = SongEditorFormModel::itemTarget(form);
     if (auto* model = qobject_cast<SongEditorFormModel*>(form)) {
-        connect(model, &SongEditorFormModel::draftChanged, this, &SongEditorSections::refresh);
-        connect(model, &SongEditorFormModel::itemsChanged, this, &SongEditorSections::refresh);
-        connect(model, &SongEditorFormModel::statusChanged, this, &SongEditorSections::refresh);
+        // Each list follows what it is made of; a delivery that changes neither costs nothing.
+        connect(model, &SongEditorFormModel::draftChanged, this, [this] { refreshParts(true, false); });
+        connect(model, &SongEditorFormModel::itemsChanged, this, [this] { refreshParts(false, true); });
+        connect(model, &SongEditorFormModel::statusChanged, this, [this] { refreshParts(false, false); });
         connect(model, &SongEditorFormModel::statusChanged, this, &SongEditorSections::songTitleChanged);
         connect(model, &SongEditorFormModel::fieldsChanged, this, &SongEditorSections::songTitleChanged);
     }
@@ -51,13 +63,23 @@ void SongEditorSections::setTarget(SongEditorItemTarget* target) {
     refresh();
 }
 
-void SongEditorSections::refresh() {
+void SongEditorSections::refresh() { refreshParts(true, true); }
+
+void SongEditorSections::refreshParts(bool draftInputs, bool items) {
     if (!target_) return;
-    if (auto* model = qobject_cast<SongEditorFormModel*>(form_.data()); model && !model->song()) return;
-    const Song draft = target_->draftSong();
-    rebuildTempoMap(draft);
-    rebuildExpandedRows(draft);
-    if (auto* model = qobject_cast<SongEditorFormModel*>(form_.data())) {
+    auto* model = qobject_cast<SongEditorFormModel*>(form_.data());
+    if (model && !model->song()) return;
+    // Another song (or the first): everything, whatever its signals said.
+    const std::optional<QString> songId = model ? std::optional<QString>(model->song()->id) : std::nullopt;
+    if (!model || songId != shownSongId_) draftInputs = items = true;
+    shownSongId_ = songId;
+    if (!draftInputs && !items) return;
+    if (draftInputs) {
+        const Song draft = target_->draftSong();
+        rebuildTempoMap(draft);
+        rebuildExpandedRows(draft);
+    }
+    if (items && model) {
         loops_.setItems(tilesOf(model->loopRows(), QStringLiteral("songLoopTile-")));
         songEvents_.setItems(tilesOf(model->songEventRows(), QStringLiteral("songEventTile-")));
         beatPatterns_.setItems(tilesOf(model->beatPatternRows(), QStringLiteral("songBeatPatternTile-")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/song.h"
+#include "features/song_editor/screen/concatenated_list_model.h"
 #include "features/song_editor/screen/expanded_accent_row_model.h"
 #include "features/song_editor/screen/song_editor_tile_model.h"
 
@@ -29,6 +30,9 @@ class SongEditorSections : public QObject {
     Q_PROPERTY(QAbstractListModel* songEvents READ songEvents CONSTANT)
     Q_PROPERTY(QAbstractListModel* beatPatterns READ beatPatterns CONSTANT)
     Q_PROPERTY(QAbstractListModel* expandedRows READ expandedRows CONSTANT)
+    // The form's list below its fields: each section's heading row and tiles, the preview's caption
+    // and its expanded rows, one after another (roles kind, section and those of the parts).
+    Q_PROPERTY(QAbstractListModel* formRows READ formRows CONSTANT)
     Q_PROPERTY(bool tempoMapAvailable READ tempoMapAvailable NOTIFY changed)
     Q_PROPERTY(QString tempoMapUnavailableText READ tempoMapUnavailableText NOTIFY changed)
     Q_PROPERTY(int loopCount READ loopCount NOTIFY changed)
@@ -38,6 +42,11 @@ class SongEditorSections : public QObject {
     Q_PROPERTY(QString songTitle READ songTitle NOTIFY songTitleChanged)
 
 public:
+    enum class RowKind { Heading, Tile, Caption, ExpandedRow };
+    Q_ENUM(RowKind)
+    enum class Section { TempoMap, Loops, SongEvents, BeatPatterns };
+    Q_ENUM(Section)
+
     explicit SongEditorSections(QObject* parent = nullptr);
 
     // The form object (a SongEditorItemTarget); the lists follow its changes.
@@ -51,6 +60,7 @@ public:
     SongEditorTileModel* songEvents() { return &songEvents_; }
     SongEditorTileModel* beatPatterns() { return &beatPatterns_; }
     ExpandedAccentRowModel* expandedRows() { return &expandedRows_; }
+    ConcatenatedListModel* formRows() { return &formRows_; }
     bool tempoMapAvailable() const { return tempoMapUnavailableText_.isEmpty(); }
     QString tempoMapUnavailableText() const { return tempoMapUnavailableText_; }
     int loopCount() const { return loops_.count(); }
@@ -83,6 +93,8 @@ private:
         friend bool operator==(const ExpandedInputs&, const ExpandedInputs&) = default;
     };
 
+    // The draft's lists (tempo map, preview) and the item tiles, as asked; both for another song.
+    void refreshParts(bool draftInputs, bool items);
     void rebuildTempoMap(const Song& draft);
     void rebuildExpandedRows(const Song& draft);
 
@@ -93,9 +105,11 @@ private:
     SongEditorTileModel songEvents_;
     SongEditorTileModel beatPatterns_;
     ExpandedAccentRowModel expandedRows_;
+    ConcatenatedListModel formRows_;
     QString tempoMapUnavailableText_;
     std::optional<TempoMapInputs> tempoMapInputs_;
     std::optional<ExpandedInputs> expandedInputs_;
+    std::optional<QString> shownSongId_;  // the form's song the lists were last built for
     int tempoMapBuilds_ = 0;
     int expandedRowBuilds_ = 0;
 };

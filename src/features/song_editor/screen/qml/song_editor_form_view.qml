@@ -4,9 +4,10 @@ import Orvanta.SongEditor
 
 // The song editor's one scrolling form, top to bottom: the "Save failed" line, Title, the tempo
 // section, the meter row, count-in, End bar, the tempo map, loops, song events, beat patterns, the
-// expanded accent preview, linked audio and Regenerate Beatmap. The preview's rows are the list's
-// own rows, so only the rows in view are built; everything above them is the list's header and
-// everything below its footer. The screen (`editor`) runs the item operations.
+// expanded accent preview, linked audio and Regenerate Beatmap. The fields are the list's header
+// and linked audio with Regenerate its footer; the sections' headings and tiles and the preview's
+// rows are the list's own rows (SongEditorSections.formRows), so a song of thousands of items
+// builds only the rows in view. The screen (`editor`) runs the item operations.
 ListView {
     id: list
     objectName: "songEditorScrollView"
@@ -20,14 +21,12 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     leftMargin: 16
     rightMargin: 16
-    spacing: 4
-    model: sections ? sections.expandedRows : null
+    model: sections ? sections.formRows : null
 
     header: Column {
         id: top
         width: list.width - list.leftMargin - list.rightMargin
         topPadding: 16
-        bottomPadding: 8
         spacing: 16
 
         OVText {
@@ -85,78 +84,43 @@ ListView {
             controller: FormTextBuffer { form: list.form; field: "endBarText" }
             errorText: list.form ? list.form.endBarError : ""
         }
-
-        SongEditorItemSection {
-            objectName: "songEditorTempoMapSection"
-            width: parent.width
-            heading: "Tempo map"
-            addKey: "songEditorAddTempoChangeButton"
-            tiles: list.sections ? list.sections.tempoMap : null
-            count: list.sections ? list.sections.tempoMap.count : 0
-            unavailableText: list.sections ? list.sections.tempoMapUnavailableText : ""
-            addAction: () => list.editor.addTempoChange()
-            editAction: id => list.editor.editTempoChange(id)
-            deleteAction: id => list.form.deleteTempoChange(id)
-        }
-
-        SongEditorItemSection {
-            objectName: "songEditorLoopsSection"
-            width: parent.width
-            heading: "Loops"
-            addKey: "songEditorAddLoopButton"
-            emptyText: "No loops yet"
-            tiles: list.sections ? list.sections.loops : null
-            count: list.sections ? list.sections.loopCount : 0
-            addAction: () => list.editor.addLoop()
-            editAction: id => list.editor.editLoop(id)
-            deleteAction: id => list.form.deleteLoop(id)
-        }
-
-        SongEditorItemSection {
-            objectName: "songEditorSongEventsSection"
-            width: parent.width
-            heading: "Song events"
-            addKey: "songEditorAddSongEventButton"
-            emptyText: "No song events yet"
-            tiles: list.sections ? list.sections.songEvents : null
-            count: list.sections ? list.sections.songEventCount : 0
-            addAction: () => list.editor.addSongEvent()
-            editAction: id => list.editor.editSongEvent(id)
-            deleteAction: id => list.form.deleteSongEvent(id)
-        }
-
-        SongEditorItemSection {
-            objectName: "songEditorBeatPatternsSection"
-            width: parent.width
-            heading: "Beat patterns"
-            addKey: "songEditorAddBeatPatternButton"
-            emptyText: "No beat patterns yet"
-            tiles: list.sections ? list.sections.beatPatterns : null
-            count: list.sections ? list.sections.beatPatternCount : 0
-            addAction: () => list.editor.addBeatPattern()
-            editAction: id => list.editor.editBeatPattern(id)
-            deleteAction: id => list.form.deleteBeatPattern(id)
-        }
-
-        OVText {
-            objectName: "expandedCaption"
-            visible: list.count > 0
-            text: "EXPANDED VIEW"
-            font.family: Theme.fontSans
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            font.letterSpacing: 2
-            color: Theme.mutedText
-        }
     }
 
-    delegate: OVExpandedAccentRow {
-        required property int index
-        required property var model
+    // The sections' texts and operations, by SongEditorSections.Section.
+    readonly property var sectionSpecs: [
+        { objectName: "songEditorTempoMapSection", heading: "Tempo map", addKey: "songEditorAddTempoChangeButton",
+          emptyText: "", add: () => list.editor.addTempoChange(), edit: id => list.editor.editTempoChange(id),
+          remove: id => list.form.deleteTempoChange(id) },
+        { objectName: "songEditorLoopsSection", heading: "Loops", addKey: "songEditorAddLoopButton",
+          emptyText: "No loops yet", add: () => list.editor.addLoop(), edit: id => list.editor.editLoop(id),
+          remove: id => list.form.deleteLoop(id) },
+        { objectName: "songEditorSongEventsSection", heading: "Song events", addKey: "songEditorAddSongEventButton",
+          emptyText: "No song events yet", add: () => list.editor.addSongEvent(),
+          edit: id => list.editor.editSongEvent(id), remove: id => list.form.deleteSongEvent(id) },
+        { objectName: "songEditorBeatPatternsSection", heading: "Beat patterns",
+          addKey: "songEditorAddBeatPatternButton", emptyText: "No beat patterns yet",
+          add: () => list.editor.addBeatPattern(), edit: id => list.editor.editBeatPattern(id),
+          remove: id => list.form.deleteBeatPattern(id) }
+    ]
+    function sectionCount(section) {
+        if (!sections)
+            return 0
+        switch (section) {
+        case SongEditorSections.TempoMap: return sections.tempoMap.count
+        case SongEditorSections.Loops: return sections.loopCount
+        case SongEditorSections.SongEvents: return sections.songEventCount
+        case SongEditorSections.BeatPatterns: return sections.beatPatternCount
+        }
+        return 0
+    }
 
-        objectName: "expandedRow" + index
-        label: model.label
-        accents: model.accents
+    delegate: SongEditorFormRow {
+        width: list.width - list.leftMargin - list.rightMargin
+        spec: model.section >= 0 ? list.sectionSpecs[model.section] : null
+        count: list.sectionCount(model.section)
+        unavailableText: model.section === SongEditorSections.TempoMap && list.sections
+                         ? list.sections.tempoMapUnavailableText : ""
+        captionShown: list.sections ? list.sections.expandedRows.count > 0 : false
     }
 
     footer: Column {

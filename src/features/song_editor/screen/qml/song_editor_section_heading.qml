@@ -2,22 +2,19 @@ import QtQuick
 import Orvanta.Widgets
 import Orvanta.SongEditor
 
-// One list section of the song editor: a heading with an Add button, then one tile per row of
-// `tiles` (roles tileKey, itemId, title, subtitle) or `emptyText` when there are none. A tile with an
-// item id carries the Edit / Delete menu; Delete acts at once. A non-empty `unavailableText` replaces
-// the whole section (the tempo map that cannot be computed).
+// The top of one list section of the song editor: a heading with an Add button, or `emptyText` below
+// it while the section has no items (`count`). A non-empty `unavailableText` replaces the whole
+// section (the tempo map that cannot be computed). The section's tiles are rows of the form's list
+// below it (SongEditorFormRow).
 Column {
     id: section
 
     property string heading
     property string addKey
     property string emptyText
-    property var tiles: null
     property int count: 0
     property string unavailableText: ""
     property var addAction: null
-    property var editAction: null
-    property var deleteAction: null
 
     spacing: 8
 
@@ -64,35 +61,5 @@ Column {
         text: section.emptyText
         textStyle: Theme.bodyMedium
         color: Theme.secondaryText
-    }
-
-    Repeater {
-        model: section.unavailableText === "" ? section.tiles : null
-
-        OVListTile {
-            id: tile
-            required property var model
-            readonly property string itemId: model.itemId
-
-            objectName: model.tileKey
-            width: section.width
-            title: model.title
-            subtitle: model.subtitle
-            trailing: itemId !== "" ? menuComponent : null
-
-            Component {
-                id: menuComponent
-                OVMenuButton {
-                    objectName: "tileMenuButton"
-                    entries: ["Edit", "Delete"]
-                    selectAction: entry => {
-                        if (entry === "Edit" && typeof section.editAction === "function")
-                            section.editAction(tile.itemId)
-                        else if (entry === "Delete" && typeof section.deleteAction === "function")
-                            section.deleteAction(tile.itemId)
-                    }
-                }
-            }
-        }
     }
 }
