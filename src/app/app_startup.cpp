@@ -10,6 +10,7 @@
 #include "app/state/app_variant.h"
 #include "app/state/file_entries.h"
 #include "app/termination_signals.h"
+#include "core/async/worker_jobs.h"
 #include "core/logging/logger.h"
 #include "core/widgets/kit_fonts.h"
 #include "features/settings/screen/desktop_update_dialog_host.h"
@@ -19,11 +20,14 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
+#include <chrono>
+
 namespace orvanta {
 
 namespace {
 
 const Logger log(QStringLiteral("DesktopMain"));
+constexpr std::chrono::seconds kWorkerSettleTimeout(2);
 
 QUrl defaultRootUrl() {
     const QString shell = QStringLiteral(":/qt/qml/Orvanta/Shell/Main.qml");
@@ -73,7 +77,12 @@ int runOrvanta(int argc, char** argv, StartupOptions options) {
         return 1;
     }
     if (options.onRootLoaded) options.onRootLoaded(registry);
-    return application.exec();
+    const int code = application.exec();
+    // Work still out on a worker (a file deletion, a preference write, a decode) hands back while
+    // everything its continuation uses still stands; a job that never comes back is named.
+    if (!WorkerJobs::settle(kWorkerSettleTimeout))
+        log.warning(QStringLiteral("%1 background job(s) still running at exit.").arg(WorkerJobs::outstanding()));
+    return code;
 }
 
 }  // namespace orvanta

@@ -1,17 +1,12 @@
 #include "core/audio/native_soloud_client.h"
 
+#include "core/async/loop_wake_up.h"
 #include "core/decoding/audio_file_decoder.h"
 #include "core/audio/mixer/mixer.h"
 #include "core/audio/mixer/sdl_output_backend.h"
 #include "core/errors/orvanta_error.h"
 
 #include <QFile>
-#include <QSocketNotifier>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <cmath>
 #include <coroutine>
@@ -93,7 +88,7 @@ void NativeSoLoudClient::deinit() {
 
 // A decode on a thread of its own, awaited on the UI loop. The UI side owns the job and
 // joins the thread before it reads the result or frees anything the thread made, so every
-// hand-over is one the thread sanitizer can see; the wake-up is a byte through a pipe.
+// hand-over is one the thread sanitizer can see.
 class NativeSoLoudClient::DecodeJob {
 public:
     explicit DecodeJob(DecodeWork work) : work_(std::move(work)) {}
@@ -101,16 +96,6 @@ public:
     DecodeJob& operator=(const DecodeJob&) = delete;
     ~DecodeJob() {
         if (thread_.joinable()) thread_.join();
-#ifdef Q_OS_WIN
-        if (context_) context_->deleteLater();
-#else
-        if (notifier_) {
-            notifier_->setEnabled(false);
-            notifier_->deleteLater();  // this may run inside the notifier's own signal
-        }
-        for (const int fd : fds_)
-            if (fd >= 0) ::close(fd);
-#endif
     }
 
     // What co_await takes (a copyable view of the job, which stays where it is).
@@ -123,37 +108,18 @@ public:
 
 private:
     void start(std::coroutine_handle<> waiter) {
-#ifdef Q_OS_WIN
-        context_ = new QObject;
-        auto wake = [this, waiter] {
-            QMetaObject::invokeMethod(context_, [this, waiter] {
-                thread_.join();
-                waiter.resume();
-            }, Qt::QueuedConnection);
-        };
-#else
-        if (::pipe2(fds_, O_CLOEXEC) != 0) throw IoError(QStringLiteral("Could not start decoding: no pipe."));
-        notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this, waiter] {
-            notifier_->setEnabled(false);
-            char byte = 0;
-            [[maybe_unused]] const auto got = ::read(fds_[0], &byte, 1);
+        const LoopWakeUp wakeUp([this, waiter] {
             thread_.join();
             waiter.resume();
         });
-        auto wake = [this] {
-            const char byte = 1;
-            [[maybe_unused]] const auto written = ::write(fds_[1], &byte, 1);
-        };
-#endif
-        thread_ = std::thread([this, wake] {
+        thread_ = std::thread([this, wakeUp] {
             try {
                 clip_ = work_();
             } catch (...) {
                 error_ = std::current_exception();
             }
             work_ = nullptr;
-            wake();
+            wakeUp.notify();
         });
     }
 
@@ -166,12 +132,6 @@ private:
     std::optional<ExportAudioClip> clip_;
     std::exception_ptr error_;
     std::thread thread_;
-#ifdef Q_OS_WIN
-    QObject* context_ = nullptr;
-#else
-    int fds_[2] = {-1, -1};
-    QSocketNotifier* notifier_ = nullptr;
-#endif
 };
 
 // The loads are plain functions (they throw at the call when they cannot start) that hand

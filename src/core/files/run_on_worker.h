@@ -1,15 +1,6 @@
 #pragma once
 
-#include "core/errors/orvanta_error.h"
-
-#include <QObject>
-
-#ifndef Q_OS_WIN
-#include <QSocketNotifier>
-
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "core/async/loop_wake_up.h"
 
 #include <coroutine>
 #include <exception>
@@ -32,54 +23,6 @@ struct WorkerState {
     std::exception_ptr error;
 };
 
-// Resumes a coroutine on the awaiting thread's event loop once a worker thread calls notify().
-// On POSIX the wake-up is a byte through a pipe watched by a QSocketNotifier: nothing made by
-// the worker crosses into the loop, and the thread sanitizer sees the pipe as the hand-over
-// (it cannot see the locking inside Qt's event queue or thread pool).
-class LoopWakeUp {
-public:
-    explicit LoopWakeUp(std::coroutine_handle<> waiter) {
-#ifdef Q_OS_WIN
-        context_ = new QObject;
-        waiter_ = waiter;
-#else
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw IoError(QStringLiteral("Could not start a worker: no pipe."));
-        writeFd_ = fds[1];
-        const int readFd = fds[0];
-        auto* notifier = new QSocketNotifier(readFd, QSocketNotifier::Read);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, readFd, waiter] {
-            char byte = 0;
-            [[maybe_unused]] const auto got = ::read(readFd, &byte, 1);
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-            ::close(readFd);
-            waiter.resume();
-        });
-#endif
-    }
-
-    // Called once, on the worker thread, after the result is stored.
-    void notify() const {
-#ifdef Q_OS_WIN
-        QMetaObject::invokeMethod(
-            context_, [context = context_, waiter = waiter_] { delete context; waiter.resume(); }, Qt::QueuedConnection);
-#else
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write(writeFd_, &byte, 1);
-        ::close(writeFd_);
-#endif
-    }
-
-private:
-#ifdef Q_OS_WIN
-    QObject* context_ = nullptr;
-    std::coroutine_handle<> waiter_;
-#else
-    int writeFd_ = -1;
-#endif
-};
-
 template <typename Result, typename Fn>
 class WorkerAwaiter {
 public:
@@ -88,7 +31,7 @@ public:
     bool await_ready() const noexcept { return false; }
 
     void await_suspend(std::coroutine_handle<> waiter) {
-        LoopWakeUp wakeUp(waiter);
+        LoopWakeUp wakeUp([waiter] { waiter.resume(); });
         std::thread([fn = std::move(fn_), state = state_, wakeUp]() mutable {
             // The work and this thread's share of the state end before the wake-up, so that
             // nothing of them is touched after the loop has taken the result.

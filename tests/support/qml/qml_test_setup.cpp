@@ -3,6 +3,7 @@
 #include "app/app_qml.h"
 #include "app/qml_entries.h"
 #include "app/state/file_entries.h"
+#include "core/async/worker_jobs.h"
 #include "support/app/test_app_registry.h"
 #include "support/qml/held_keys.h"
 #include "support/qml/testing_fakes.h"
@@ -11,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
+#include <chrono>
 #include <memory>
 
 namespace orvanta::testing {
@@ -35,7 +37,11 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
     connect(engine, &QQmlEngine::warnings, engine, [engine](const QList<QQmlError>& warnings) {
         for (const auto& warning : warnings) Fakes::recordLoadWarning(*engine, warning.toString());
     });
-    connect(engine, &QObject::destroyed, this, [app]() mutable { app.reset(); });
+    // What the file's controllers left on a worker hands back while their registry still stands.
+    connect(engine, &QObject::destroyed, this, [app]() mutable {
+        WorkerJobs::settle(std::chrono::seconds(5));
+        app.reset();
+    });
 }
 
 }  // namespace orvanta::testing
