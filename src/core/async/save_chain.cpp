@@ -36,7 +36,9 @@ struct SaveChain::State {
 
 SaveChain::SaveChain() : state_(std::make_shared<State>()) {}
 
-SaveChain::~SaveChain() = default;
+// The saves not started yet go with their owner, whose objects they reach; the running one ends
+// on its own (the loop holds the state) and starts nothing after it.
+SaveChain::~SaveChain() { state_->queue.clear(); }
 
 void SaveChain::enqueue(Save save, FailureHandler onFailure) {
     state_->queue.push_back({std::move(save), std::move(onFailure)});

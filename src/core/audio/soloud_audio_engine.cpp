@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvanta {
 namespace {
 
 const Logger log(QStringLiteral("SoLoudAudioEngine"));
+constexpr std::uint64_t kEngineGone = std::numeric_limits<std::uint64_t>::max();
 
 // 0..1; a NaN volume is silence rather than a NaN in every mixed sample.
 double clampVolume(double volume) {
@@ -62,7 +64,7 @@ SoLoudAudioEngine::SoLoudAudioEngine(std::shared_ptr<AudioPlaybackSession> sessi
       voicePrompts_(required(std::move(companions.voicePrompts), "companions.voicePrompts")),
       linkedAudio_(required(std::move(companions.linkedAudio), "companions.linkedAudio")) {}
 
-SoLoudAudioEngine::~SoLoudAudioEngine() = default;
+SoLoudAudioEngine::~SoLoudAudioEngine() { *life_ = kEngineGone; }
 
 bool SoLoudAudioEngine::isInitialized() const {
     return client_->isInitialized();
@@ -103,7 +105,8 @@ void SoLoudAudioEngine::releaseSources(std::span<const SoLoudSourceHandle> sourc
 
 QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
     if (!client_->isInitialized() || clickSets_[indexOf(set)]) co_return;
-    const std::uint64_t life = life_;
+    const auto life = life_;
+    const std::uint64_t startedIn = *life;
     const ClickSoundSetAssets assets = ClickSoundSetAssets::forSoundSet(set);
     ClickKitSources sources{};
     for (const ClickSoundVariant variant : enumValues<ClickSoundVariant>()) {
@@ -111,10 +114,10 @@ QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
         try {
             source = co_await client_->loadAsset(assets.pathFor(variant));
         } catch (...) {
-            if (life == life_) releaseSources(sources);
+            if (*life == startedIn) releaseSources(sources);
             throw;
         }
-        if (life != life_) co_return;  // disposed meanwhile: this life's player is gone
+        if (*life != startedIn) co_return;  // disposed (or gone) meanwhile: this life's player is gone
         sources[indexOf(variant)] = source;
     }
     if (clickSets_[indexOf(set)]) {
@@ -126,13 +129,14 @@ QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
 }
 
 QCoro::Task<void> SoLoudAudioEngine::loadCueSources() {
-    const std::uint64_t life = life_;
+    const auto life = life_;
+    const std::uint64_t startedIn = *life;
     for (const AudioCueType type : enumValues<AudioCueType>()) {
         const std::optional<AudioCueToneSpec> spec = AudioCueToneLibrary::specFor(type);
         if (!spec || cueSources_[indexOf(type)]) continue;
         const SoLoudSourceHandle source =
             co_await client_->loadBytes(spec->assetKey, AudioCueToneLibrary::buildWaveFile(*spec));
-        if (life != life_) co_return;
+        if (*life != startedIn) co_return;
         if (cueSources_[indexOf(type)]) {
             releaseSources({&source, 1});
             continue;
@@ -247,7 +251,7 @@ QCoro::Task<void> SoLoudAudioEngine::dispose() {
         voicePrompts_->forget();
         client_->deinit();
     }
-    ++life_;
+    ++*life_;
     session_->setOnInterruption({});
     co_await session_->deactivate();
 }

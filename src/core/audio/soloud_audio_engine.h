@@ -90,9 +90,10 @@ private:
     double masterVolume_ = 1.0;
 
     // initialize and dispose run one at a time; each dispose starts a new life, and a load that
-    // finishes in a later life than it began is dropped.
+    // finishes in a later life than it began is dropped. The loads hold the counter itself, so
+    // one that comes back after the engine is gone sees that (the destructor sets kEngineGone).
     AsyncSerialGate lifecycle_;
-    std::uint64_t life_ = 0;
+    std::shared_ptr<std::uint64_t> life_ = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace orvanta

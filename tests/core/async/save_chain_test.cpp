@@ -74,5 +74,17 @@ TEST(SaveChain, ASaveThatThrowsBeforeItsTaskStartsIsReportedToo) {
     EXPECT_EQ(failures, 1);
 }
 
+TEST(SaveChain, AChainDestroyedMidSaveLetsTheRunningSaveEndAndStartsNoQueuedOne) {
+    auto log = std::make_shared<QStringList>();
+    Gate gate;
+    gate.close();
+    auto chain = std::make_unique<SaveChain>();
+    chain->enqueue([log, &gate] { return gatedSave(log, "a", &gate, false); }, {});
+    chain->enqueue([log] { return gatedSave(log, "b", nullptr, false); }, {});
+    chain.reset();  // the owner goes while "a" runs; "b" would reach what it owned
+    gate.open();
+    EXPECT_EQ(*log, (QStringList{"start a", "end a"}));
+}
+
 }  // namespace
 }  // namespace orvanta
