@@ -6,9 +6,12 @@
 #include "app/state/library_entries.h"
 #include "app/state/ui_scheduler_entry.h"
 #include "app/state/url_launcher_entry.h"
+#include "core/async/worker_jobs.h"
 #include "core/db/database_options.h"
 
 #include <QDir>
+
+#include <chrono>
 
 namespace orvanta::testing {
 
@@ -64,7 +67,12 @@ void TestAppRegistry::useApplicationAudio(RegistryOverrides& overrides) {
         .build(audioDeviceServiceProvider, audioDeviceServiceProvider.build());
 }
 
-TestAppRegistry::~TestAppRegistry() { registry_.reset(); }
+TestAppRegistry::~TestAppRegistry() {
+    // What its services left on a worker (an engine's kit decodes, a preference write) hands
+    // back while they still stand, as at the application's exit.
+    WorkerJobs::settle(std::chrono::seconds(5));
+    registry_.reset();
+}
 
 QString TestAppRegistry::preferencesFile() const {
     return QDir(folder_.path()).filePath(JsonPreferencesStore::fileName());
