@@ -8,6 +8,7 @@
 #include "core/decoding/soloud_linked_audio_clip_loader.h"
 #include "core/decoding/wave_file_decoder.h"
 #include "core/decoding/audio_fixtures.h"
+#include "load_average.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: orvanta_bench_files [seconds]\n");
         return 2;
     }
+    printLoadAverage();
     QTemporaryDir dir;
     const std::vector<Format> formats{{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
                                       {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
@@ -122,5 +124,6 @@ int main(int argc, char** argv) {
         metric(QStringLiteral("wave_decoder_throughput"), static_cast<double>(bytes.size()) / 1e6 / (ms / 1000), "MB/s");
         check(static_cast<long long>(clip.frameCount()) == frames, QStringLiteral("WAV decoder frame count"));
     }
+    printLoadAverage();
     return bench::exitCode();
 }

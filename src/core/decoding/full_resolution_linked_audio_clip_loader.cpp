@@ -1,5 +1,6 @@
 #include "core/decoding/full_resolution_linked_audio_clip_loader.h"
 
+#include "core/decoding/huge_pages.h"
 #include "core/files/run_on_worker.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ namespace {
 ExportAudioClip asStereo(const ExportAudioClip& clip) {
     if (clip.channelCount() == 2) return clip;
     const auto mono = clip.samples();
-    std::vector<float> stereo(mono.size() * 2);
+    std::vector<float> stereo;
+    stereo.reserve(mono.size() * 2);
+    adviseHugePages(stereo.data(), stereo.capacity() * sizeof(float));
+    stereo.resize(mono.size() * 2);
     for (std::size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
     return ExportAudioClip(std::move(stereo), clip.sampleRate(), 2);
 }

@@ -5,7 +5,6 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
 
 namespace orvanta {
@@ -37,27 +36,30 @@ sf_count_t deviceWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t deviceTell(void* userData) { return deviceOf(userData)->pos(); }
 
+SF_VIRTUAL_IO deviceIo{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
+
 constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 1'000'000;
 
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
+// Compressed audio seldom expands beyond 16 samples per byte.
+constexpr long long kPlausibleSamplesPerByte = 16;
 
 }  // namespace
 
-SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& nameForErrors, long long maxSeconds,
-                                          const CancellationToken& cancellation) {
-    SF_VIRTUAL_IO io{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
+void SndfileReader::Closer::operator()(sf_private_tag* file) const { sf_close(file); }
+
+SndfileReader::~SndfileReader() = default;
+
+SndfileReader::Opening SndfileReader::open(QIODevice& device, const QString& nameForErrors, long long maxSeconds) {
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file;
+    std::unique_ptr<SndfileReader> reader(new SndfileReader);
     {
         // A failed open leaves its reason in libsndfile's one global error, so opens are
         // serialised across decoding threads; reads on an open file are independent.
         static std::mutex openMutex;
         std::lock_guard lock(openMutex);
-        file.reset(sf_open_virtual(&io, SFM_READ, &info, &device));
-        if (!file) return {std::nullopt, QString::fromUtf8(sf_strerror(nullptr))};
+        reader->file_.reset(sf_open_virtual(&deviceIo, SFM_READ, &info, &device));
+        if (!reader->file_) return {nullptr, QString::fromUtf8(sf_strerror(nullptr))};
     }
     if (info.channels <= 0)
         throw FormatError(QStringLiteral("Could not decode audio file \"%1\": invalid channel count.").arg(nameForErrors));
@@ -69,58 +71,37 @@ SndfileReader::Result SndfileReader::read(QIODevice& device, const QString& name
                               .arg(info.samplerate));
 
     // Normalise integer formats to -1..1 and keep float files as they are.
-    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sf_command(reader->file_.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
 
-    PcmAudio audio;
-    audio.sampleRate = info.samplerate;
-    audio.channelCount = info.channels;
+    reader->nameForErrors_ = nameForErrors;
+    reader->sampleRate_ = info.samplerate;
+    reader->channelCount_ = info.channels;
     std::vector<int> map(static_cast<std::size_t>(info.channels));
-    if (sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(),
+    if (sf_command(reader->file_.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(),
                    static_cast<int>(map.size() * sizeof(int))) == SF_TRUE)
-        audio.channelMap = std::move(map);
+        reader->channelMap_ = std::move(map);
+    reader->maxFrames_ = maxSeconds * info.samplerate;
+    const long long plausibleFrames = std::max<qint64>(device.size(), 1) * kPlausibleSamplesPerByte / info.channels;
+    reader->expectedFrames_ = std::max<long long>(0, std::min({static_cast<long long>(info.frames), reader->maxFrames_,
+                                                               plausibleFrames}));
+    return {std::move(reader), {}};
+}
 
-    // The header's frame count is only a hint: a crafted file may claim anything, so the
-    // reservation is bounded by what the bytes can plausibly hold (compressed audio seldom
-    // expands beyond 16 samples per byte); past it the vector grows as the reads deliver.
-    const long long maxFrames = maxSeconds * info.samplerate;
-    const long long plausibleSamples = std::max<qint64>(device.size(), 1) * 16;
-    if (info.frames > 0)
-        audio.samples.reserve(static_cast<std::size_t>(
-            std::min(std::min<long long>(info.frames, maxFrames) * info.channels, plausibleSamples)));
-
-    // Reads go straight into the reserved room; once it is used up (or when there was none),
-    // through a small block that is appended.
-    const auto channels = static_cast<std::size_t>(info.channels);
-    const sf_count_t blockFrames = std::max<sf_count_t>(1, (1 << 16) / info.channels);
-    std::vector<float> block;
-    long long frames = 0;
-    for (;;) {
-        cancellation.throwIfCancelled();
-        const std::size_t filled = audio.samples.size();
-        const auto spareFrames = static_cast<sf_count_t>((audio.samples.capacity() - filled) / channels);
-        sf_count_t got = 0;
-        if (spareFrames > 0) {
-            const sf_count_t want = std::min(spareFrames, blockFrames);
-            audio.samples.resize(filled + static_cast<std::size_t>(want) * channels);
-            got = sf_readf_float(file.get(), audio.samples.data() + filled, want);
-            audio.samples.resize(filled + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * channels);
-        } else {
-            block.resize(static_cast<std::size_t>(blockFrames) * channels);
-            got = sf_readf_float(file.get(), block.data(), blockFrames);
-            if (got > 0) audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
-        }
-        if (got <= 0) break;
-        frames += got;
-        if (frames > maxFrames)
-            throw FormatError(QStringLiteral("Could not decode audio file \"%1\": longer than %2 minutes.")
-                                  .arg(nameForErrors)
-                                  .arg(maxSeconds / 60));
+long long SndfileReader::read(float* out, long long frames) {
+    const sf_count_t got = frames > 0 ? sf_readf_float(file_.get(), out, frames) : 0;
+    if (got <= 0) {
+        const int error = sf_error(file_.get());
+        if (error != SF_ERR_NO_ERROR && framesRead_ == 0)
+            throw FormatError(QStringLiteral("Could not decode audio file \"%1\": %2")
+                                  .arg(nameForErrors_, QString::fromUtf8(sf_error_number(error))));
+        return 0;
     }
-    const int error = sf_error(file.get());
-    if (error != SF_ERR_NO_ERROR && audio.samples.empty())
-        throw FormatError(QStringLiteral("Could not decode audio file \"%1\": %2")
-                              .arg(nameForErrors, QString::fromUtf8(sf_error_number(error))));
-    return {std::move(audio), {}};
+    framesRead_ += got;
+    if (framesRead_ > maxFrames_)
+        throw FormatError(QStringLiteral("Could not decode audio file \"%1\": longer than %2 minutes.")
+                              .arg(nameForErrors_)
+                              .arg(maxFrames_ / sampleRate_ / 60));
+    return got;
 }
 
 }  // namespace orvanta

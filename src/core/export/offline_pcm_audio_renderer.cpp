@@ -1,5 +1,6 @@
 #include "core/export/offline_pcm_audio_renderer.h"
 
+#include "core/decoding/huge_pages.h"
 #include "core/export/export_worker.h"
 #include "core/errors/orvanta_error.h"
 
@@ -141,6 +142,7 @@ RenderedAudioBuffer OfflinePcmAudioRenderer::renderNow(const ResolvedExportProje
     } catch (const std::bad_alloc&) {
         throwOutOfMemory(bytes, availableMemoryBytes(), project.source);
     }
+    adviseHugePages(samples.data(), samples.size() * sizeof(float));
     mixBlocks(samples.data(), frames, project.audioEvents, cancellation);
 
     RenderedAudioBuffer buffer;

@@ -1,6 +1,6 @@
 #include "core/decoding/audio_file_decoder.h"
 #include "core/decoding/ffmpeg_audio_file_converter.h"
-#include "core/decoding/pcm_audio.h"
+#include "core/decoding/stream_resampler.h"
 
 #include "audio_fixtures.h"
 #include "core/errors/orvanta_error.h"
@@ -184,9 +184,14 @@ TEST(AudioFileDecoder, CancelledTokenStopsReadResamplerAndFfmpeg) {
     CancellationSource cancelled;
     cancelled.cancel();
     EXPECT_THROW(AudioFileDecoder().decodeFile(wav, cancelled.token()), CancelledError);
-    PcmAudio audio{sineSamples(48000, 2, 48000), 48000, 2, {}};
-    EXPECT_THROW(resampleTo(audio, 44100, cancelled.token()), CancelledError);
-    EXPECT_EQ(resampleTo(audio, 44100).frameCount(), 44100);
+    const std::vector<float> second = sineSamples(48000, 2, 48000);
+    std::vector<float> resampled;
+    StreamResampler stopped(48000, 44100, 2, cancelled.token());
+    EXPECT_THROW(stopped.push(second, resampled), CancelledError);
+    StreamResampler running(48000, 44100, 2);
+    running.push(second, resampled);
+    running.finish(resampled);
+    EXPECT_EQ(resampled.size(), 2u * 44100);
 
     const QString script = dir.filePath("slow-ffmpeg");
     QFile file(script);
