@@ -23,8 +23,8 @@ constexpr int kChannels = 2;
 std::uint64_t availableMemoryBytes() {
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (meminfo.open(QIODevice::ReadOnly)) {
-        while (!meminfo.atEnd()) {
-            const QByteArray line = meminfo.readLine();
+        // Read until an empty line: a /proc file has size 0, so atEnd() holds from the start.
+        for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
             if (!line.startsWith("MemAvailable:")) continue;
             bool ok = false;
             const auto kib = line.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);

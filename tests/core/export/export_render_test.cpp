@@ -110,6 +110,18 @@ TEST(OfflinePcmAudioRenderer, ExportTooLargeForMemoryFailsWithAHint) {
     }
 }
 
+// Memory the page cache holds counts as available: on a machine whose free pages are few because
+// files fill the cache, an export that fits into MemAvailable is not refused.
+TEST(OfflinePcmAudioRenderer, ExportThatFitsIntoAvailableMemoryIsAccepted) {
+    QFile meminfo("/proc/meminfo");
+    if (!meminfo.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no /proc/meminfo here";
+    std::uint64_t availableKib = 0;
+    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine())
+        if (line.startsWith("MemAvailable:")) availableKib = line.mid(13).trimmed().split(' ').value(0).toULongLong();
+    if (availableKib == 0) GTEST_SKIP() << "no MemAvailable line";
+    EXPECT_NO_THROW(OfflinePcmAudioRenderer::checkMemoryFor(availableKib * 1024 / 2, SetlistExportSource{"x"}));
+}
+
 TEST(ClickTrackExportAugmenter, PlacesAccentsAndSubdivisionsAndSkipsMutedBeats) {
     ClickTrackExportAugmenter augmenter(std::make_shared<ImpulseClickLoader>());
     const SongBeatmap beatmap({bar(1, {AccentLevel::high, AccentLevel::normal, AccentLevel::mute, AccentLevel::low},
