@@ -5,7 +5,9 @@
 #include "app/state/file_entries.h"
 #include "core/async/worker_jobs.h"
 #include "support/app/test_app_registry.h"
+#include "support/qml/animation_clock.h"
 #include "support/qml/held_keys.h"
+#include "support/qml/screen_goldens.h"
 #include "support/qml/testing_fakes.h"
 
 #include <QLocale>
@@ -23,6 +25,10 @@ void QmlTestSetup::applicationAvailable() {
     exposeAppEntriesToQml();
     static HeldKeys keys;
     qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "HeldKeys", &keys);
+    static ScreenGoldens goldens;
+    qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "Goldens", &goldens);
+    static AnimationClock clock;
+    qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "AnimationClock", &clock);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
