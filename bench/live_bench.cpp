@@ -90,6 +90,7 @@ public:
         co_return;
     }
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle) override { co_return; }
+    void stopLinkedAudioPlayback(PreparedLinkedAudioHandle, std::optional<AudioClockTime>) override {}
     AudioClockTime audioClockNow() const override { return clock; }
 
     bool initialized = false;

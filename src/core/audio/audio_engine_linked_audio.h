@@ -24,6 +24,9 @@ public:
                                                            double volume) = 0;
     virtual QCoro::Task<void> playPrepared(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> startAt) = 0;
     virtual QCoro::Task<void> release(PreparedLinkedAudioHandle handle) = 0;
+    // Stops the voice the handle's playPrepared started, at `at` on the output clock (absent: now);
+    // nothing when it was not started or has ended. A later prepare of the same file is not touched.
+    virtual void stopStarted(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) = 0;
     // Stops every voice of every file source and forgets every prepared playback.
     virtual QCoro::Task<void> stopAll() = 0;
     virtual void forget() = 0;

@@ -66,6 +66,10 @@ public:
     virtual QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                                       std::optional<AudioClockTime> startAt = std::nullopt) = 0;
     virtual QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
+    // Ends the playback that playPreparedLinkedAudio started with the handle, on the output frame of
+    // `at` (absent: now); nothing when it has not started or has ended. Every other sound plays on.
+    virtual void stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle,
+                                         std::optional<AudioClockTime> at = std::nullopt) = 0;
 
     // The output clock now (interpolated between output buffers). The click engine's run clock follows
     // it, so clicks and backing audio share one clock.

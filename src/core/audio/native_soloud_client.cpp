@@ -204,7 +204,11 @@ void NativeSoLoudClient::seek(SoLoudVoiceHandle voice, microseconds position) {
     mixer_->seek(voice.id, framesOf(position, mixer_->sampleRate()));
 }
 
-void NativeSoLoudClient::stopVoice(SoLoudVoiceHandle voice) { mixer_->stopVoice(voice.id); }
+void NativeSoLoudClient::stopVoice(SoLoudVoiceHandle voice, std::optional<AudioClockTime> at) {
+    std::optional<std::int64_t> frame;
+    if (at) frame = framesOf(*at, mixer_->sampleRate());
+    mixer_->stopVoice(voice.id, frame);
+}
 
 QCoro::Task<void> NativeSoLoudClient::stopSourceVoices(SoLoudSourceHandle source) {
     mixer_->stopSourceVoices(source.id);

@@ -46,7 +46,7 @@ public:
     SoLoudVoiceHandle play(SoLoudSourceHandle source, double volume, SoLoudPlayOptions options = {}) override;
     void setPause(SoLoudVoiceHandle voice, bool paused, std::optional<AudioClockTime> at = std::nullopt) override;
     void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) override;
-    void stopVoice(SoLoudVoiceHandle voice) override;
+    void stopVoice(SoLoudVoiceHandle voice, std::optional<AudioClockTime> at = std::nullopt) override;
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) override;
 
     void setGlobalVolume(double volume) override;

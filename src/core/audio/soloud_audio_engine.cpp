@@ -302,4 +302,8 @@ QCoro::Task<void> SoLoudAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAu
     co_await linkedAudio_->release(std::move(handle));
 }
 
+void SoLoudAudioEngine::stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) {
+    if (client_->isInitialized()) linkedAudio_->stopStarted(std::move(handle), at);
+}
+
 }  // namespace orvanta

@@ -58,6 +58,8 @@ public:
     QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                               std::optional<AudioClockTime> startAt = std::nullopt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    void stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle,
+                                 std::optional<AudioClockTime> at = std::nullopt) override;
 
     AudioClockTime audioClockNow() const override;
     std::chrono::microseconds outputLatency() const override;

@@ -112,7 +112,8 @@ public:
     virtual void setPause(SoLoudVoiceHandle voice, bool paused, std::optional<AudioClockTime> at = std::nullopt) = 0;
     // Moves a voice to a position in its source (clamped to the source's end).
     virtual void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) = 0;
-    virtual void stopVoice(SoLoudVoiceHandle voice) = 0;
+    // Stops a voice at a time on the output clock (absent: now, silent from the next buffer on).
+    virtual void stopVoice(SoLoudVoiceHandle voice, std::optional<AudioClockTime> at = std::nullopt) = 0;
     // Stops every voice the source has at the moment of the call; they are silent
     // from the next output buffer on.
     virtual QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) = 0;

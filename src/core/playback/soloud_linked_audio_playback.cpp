@@ -106,6 +106,7 @@ SoLoudVoiceHandle SoLoudLinkedAudioPlayback::startVoice(const QString& path, dou
 void SoLoudLinkedAudioPlayback::onVoiceEnded(SoLoudVoiceHandle voice) {
     const QString path = voiceSources_.take(voice.id);
     if (auto it = sources_.find(path); it != sources_.end()) it->voices.erase(voice.id);
+    if (auto it = started_.find(handleIdFor(path)); it != started_.end() && *it == voice) started_.erase(it);
 }
 
 QCoro::Task<void> SoLoudLinkedAudioPlayback::preload(QString path) { co_await loadSource(std::move(path)); }
@@ -143,6 +144,7 @@ QCoro::Task<void> SoLoudLinkedAudioPlayback::playPrepared(PreparedLinkedAudioHan
     const SoLoudVoiceHandle voice = it->voice;
     prepared_.erase(it);
     client_->setPause(voice, false, startAt);
+    started_.insert(handle.id, voice);
     co_return;
 }
 
@@ -156,8 +158,13 @@ QCoro::Task<void> SoLoudLinkedAudioPlayback::release(PreparedLinkedAudioHandle h
     }
 }
 
+void SoLoudLinkedAudioPlayback::stopStarted(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) {
+    if (const auto voice = started_.take(handle.id); voice.id != 0) client_->stopVoice(voice, at);
+}
+
 QCoro::Task<void> SoLoudLinkedAudioPlayback::stopAll() {
     prepared_.clear();
+    started_.clear();
     std::vector<SoLoudSourceHandle> playing;
     for (const auto& source : sources_)
         if (!source.voices.empty()) playing.push_back(source.handle);
@@ -170,6 +177,7 @@ void SoLoudLinkedAudioPlayback::forget() {
     sources_.clear();
     loading_.clear();
     prepared_.clear();
+    started_.clear();
     voiceSources_.clear();
     recency_.clear();
     residentBytes_ = 0;

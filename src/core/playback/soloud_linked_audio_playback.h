@@ -33,6 +33,7 @@ public:
                                                    double volume) override;
     QCoro::Task<void> playPrepared(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> startAt) override;
     QCoro::Task<void> release(PreparedLinkedAudioHandle handle) override;
+    void stopStarted(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) override;
     QCoro::Task<void> stopAll() override;
     void forget() override;
 
@@ -64,6 +65,7 @@ private:
     QHash<QString, FileSource> sources_;
     QHash<QString, QFuture<SoLoudSourceHandle>> loading_;
     QHash<QString, PreparedPlayback> prepared_;  // by handle id
+    QHash<QString, SoLoudVoiceHandle> started_;  // the voice each handle id started last, until it ends
     QHash<std::uint32_t, QString> voiceSources_;
     std::list<QString> recency_;  // least recently used first
     Subscription voiceEndedSubscription_;

@@ -238,11 +238,11 @@ void LiveScreenController::tellForeground(bool playing) {
     spawnGuarded(playing ? services_.foreground->start() : services_.foreground->stop());
 }
 
-void LiveScreenController::stop() {
+void LiveScreenController::stop(std::optional<AudioClockTime> soundsUntil) {
     selectedSongNumber_ = currentSetlistSongNumber();
     ++epoch_;
     phase_ = Phase::idle;
-    stopAllAudioInBackground();
+    stopAllAudioInBackground(soundsUntil);
     tellForeground(false);
     cleanupPlaybackState();
     releasePreparedLinkedAudio();
@@ -290,6 +290,7 @@ void LiveScreenController::cleanupPlaybackState() {
     beatmapIsSong_ = false;
     eventIndex_ = SongPlaybackEventIndex();
     currentLinkedAudioEnabled_ = false;
+    playingLinkedAudio_.reset();  // every stop ends all audio, the backing with it
     landingSegment_.reset();
     barOffset_ = 0;
     steppedDownbeatBar_.reset();
@@ -514,26 +515,29 @@ bool LiveScreenController::reachedSongEnd(const MetronomeBeatTick& tick, int pla
 }
 
 void LiveScreenController::endSongInTick() {
-    // The last click is only scheduled yet: it is heard the output latency after its pulse's time,
-    // a little after this tick. The audio stops once it has sounded (its pulse's length, at most the
-    // longest kit sound), so the song's last click is heard whole.
+    // The last click is only scheduled yet: it sounds at its pulse's time on the output (the output
+    // latency after it), a little after this tick, and lasts its pulse's length, at most the longest
+    // kit sound. Until then the song's backing audio plays on with it.
     const std::optional<AudioClockTime> lastPulse = services_.transport->currentPulseTime();
     const auto lastPulseLength = pulseInterval(configOf(currentBeatmap_->entryForPlaybackBar(currentBeatmap_->size())));
-    const std::optional<AudioClockTime> soundsUntil =
-        lastPulse ? std::optional(*lastPulse + services_.audioEngine->outputLatency() +
-                                  std::min<std::chrono::microseconds>(lastPulseLength, kLastClickSound))
+    const std::optional<AudioClockTime> lastClickEnd =
+        lastPulse ? std::optional(*lastPulse + std::min<std::chrono::microseconds>(lastPulseLength, kLastClickSound))
                   : std::nullopt;
     services_.transport->stop();  // no pulse after this one; the rest happens after the tick
     const Run run = currentRun();
     if (activeSetlist_) {
-        postTo(this, [this, run] {
-            if (run.valid()) spawnGuarded(advanceSetlistSong(run));
+        postTo(this, [this, run, lastClickEnd] {
+            if (run.valid()) spawnGuarded(advanceSetlistSong(run, lastClickEnd));
         });
     } else {
-        postTo(this, [this, run, soundsUntil] {
-            if (run.valid()) stopAfterSongEnd(soundsUntil);
+        postTo(this, [this, run, lastClickEnd] {
+            if (run.valid()) stopAfterSongEnd(heardUntil(lastClickEnd));
         });
     }
+}
+
+std::optional<AudioClockTime> LiveScreenController::heardUntil(std::optional<AudioClockTime> at) const {
+    return at ? std::optional(*at + services_.audioEngine->outputLatency()) : std::nullopt;
 }
 
 QCoro::Task<void> LiveScreenController::enterSongPlaybackPhase(Run run, std::optional<AudioClockTime> at) {
@@ -598,7 +602,9 @@ QCoro::Task<void> LiveScreenController::playPreparedLinkedAudio(Run run, std::op
         failure = std::current_exception();
     }
     if (failure) log().warning(QStringLiteral("Failed to start linked audio for live song playback."), failure);
-    if (run.valid() && preparedLinkedAudio_ == handle) preparedLinkedAudio_.reset();
+    if (!run.valid()) co_return;
+    if (preparedLinkedAudio_ == handle) preparedLinkedAudio_.reset();
+    if (!failure) playingLinkedAudio_ = handle;
 }
 
 void LiveScreenController::releasePreparedLinkedAudio() {
@@ -648,19 +654,19 @@ QCoro::Task<void> LiveScreenController::startSetlist(Run run, Setlist contextSet
     co_await runSetlistSegments(run);
 }
 
-bool LiveScreenController::advanceSegmentIndex() {
+bool LiveScreenController::advanceSegmentIndex(std::optional<AudioClockTime> soundsUntil) {
     if (!setlistPlan_ || !segmentIndex_) return false;
     if (*segmentIndex_ + 1 < setlistPlan_->segments().size()) {
         ++*segmentIndex_;
         return true;
     }
-    finishSetlist();
+    finishSetlist(soundsUntil);
     return false;
 }
 
-void LiveScreenController::finishSetlist() {
+void LiveScreenController::finishSetlist(std::optional<AudioClockTime> soundsUntil) {
     const bool replaced = contextChangedDuringRun_;
-    stop();  // remembers the last segment's song
+    stop(soundsUntil);  // remembers the last segment's song
     if (!replaced) {
         publishChanges({.transitionMessage = QStringLiteral("Setlist complete"),
                  .clearCurrentSongIndex = true,
@@ -819,13 +825,13 @@ QCoro::Task<void> LiveScreenController::endCountInSegment(Run run) {
     if (advanceSegmentIndex()) co_await runSetlistSegments(run);
 }
 
-QCoro::Task<void> LiveScreenController::advanceSetlistSong(Run run) {
+QCoro::Task<void> LiveScreenController::advanceSetlistSong(Run run, std::optional<AudioClockTime> lastClickEnd) {
     if (!activeSetlist_) co_return;
-    auto done = std::make_shared<CompletionSignal>();
-    pendingStop_ = done;
-    co_await stopAllAudio(services_.transport, done);
-    if (!run.valid()) co_return;
-    if (advanceSegmentIndex()) co_await runSetlistSegments(run);
+    // The next segment starts at once; what still sounds (the last click, a cue, a spoken prompt)
+    // rings out under it. Only the song's backing audio ends, on the frame its last click has sounded.
+    if (auto backing = std::exchange(playingLinkedAudio_, std::nullopt))
+        services_.audioEngine->stopLinkedAudioPlayback(*backing, lastClickEnd);
+    if (advanceSegmentIndex(heardUntil(lastClickEnd))) co_await runSetlistSegments(run);
 }
 
 QCoro::Task<void> LiveScreenController::continueAfterManualStep() {

@@ -138,6 +138,8 @@ private:
                            LiveScreenState next);
     bool reachedSongEnd(const MetronomeBeatTick& tick, int playbackBar) const;
     void endSongInTick();
+    // An output-clock time plus the output latency: when a sound placed at it has been heard.
+    std::optional<AudioClockTime> heardUntil(std::optional<AudioClockTime> at) const;
     QCoro::Task<void> enterSongPlaybackPhase(Run run, std::optional<AudioClockTime> at);
     void triggerSongEventsForBar(const SongBeatmapEntry& entry, std::optional<AudioClockTime> at);
     // Preloads the song's assets and prepares its backing audio; false when the run ended meanwhile.
@@ -146,7 +148,8 @@ private:
     QCoro::Task<void> playPreparedLinkedAudio(Run run, std::optional<AudioClockTime> at);
     void releasePreparedLinkedAudio();
     std::vector<MetronomeClickEngineConfig> sequenceFrom(const SongBeatmap& beatmap, int startBar) const;
-    void stop();
+    // soundsUntil: as for stopAfterSongEnd, when the stop ends a setlist at its last song's end.
+    void stop(std::optional<AudioClockTime> soundsUntil = std::nullopt);
     // soundsUntil: the output-clock time until which the song's last click may still sound.
     void stopAfterSongEnd(std::optional<AudioClockTime> soundsUntil);
     void finishStop();
@@ -163,16 +166,18 @@ private:
     QCoro::Task<void> startCountInSegment(Run run, SetlistCountInSegment segment, SetlistPosition position);
     void landOnSong(const MetronomeBeatTick& tick, LiveScreenState next);
     QCoro::Task<void> endCountInSegment(Run run);
-    QCoro::Task<void> advanceSetlistSong(Run run);
+    // lastClickEnd: the output-clock time at which the song's last click has sounded.
+    QCoro::Task<void> advanceSetlistSong(Run run, std::optional<AudioClockTime> lastClickEnd);
     QCoro::Task<void> continueAfterManualStep();
     QCoro::Task<void> runAdvanceSetlistTransition();
     QCoro::Task<bool> waitWithCountdown(Run run, int seconds);
     void schedulePauseFiring(const std::shared_ptr<CompletionSignal>& signal);
     void countdownFiring(const std::shared_ptr<CompletionSignal>& signal);
     void cancelWaitTimer();
-    void finishSetlist();
-    // Moves to the next segment; at the last one ends the setlist and returns false.
-    bool advanceSegmentIndex();
+    void finishSetlist(std::optional<AudioClockTime> soundsUntil = std::nullopt);
+    // Moves to the next segment; at the last one ends the setlist (its audio stopped once
+    // soundsUntil has passed) and returns false.
+    bool advanceSegmentIndex(std::optional<AudioClockTime> soundsUntil = std::nullopt);
     std::optional<int> currentSetlistSongNumber() const;
     void updateStoppedSongDisplay(int songNumber);
 
@@ -215,6 +220,7 @@ private:
     SongPhaseAction onSongPhaseEntered_ = SongPhaseAction::none;
     bool currentLinkedAudioEnabled_ = false;
     std::optional<PreparedLinkedAudioHandle> preparedLinkedAudio_;
+    std::optional<PreparedLinkedAudioHandle> playingLinkedAudio_;  // the current song's started backing
     std::optional<std::size_t> landingSegment_;  // a count-in's song, prepared to start on its landing bar
     std::optional<int> selectedSongNumber_;
     int barOffset_ = 0;    // run bar - playback bar (landing bars and tempo steps keep one run)

@@ -101,6 +101,24 @@ TEST(SoLoudLinkedAudioPlayback, APreparedHandleStartsOnceAndPreparingAgainStopsT
     EXPECT_EQ(f.client->lines("stopSourceVoices").size(), 1);
 }
 
+// Song A's backing ends on its own frame while song B, with the same file, is already prepared.
+TEST(SoLoudLinkedAudioPlayback, StoppingAStartedPlaybackEndsItsVoiceOnlyAtItsTime) {
+    CallFixture f;
+    const auto handle = awaitTask(f.playback.prepare("/song.wav", 0s, 1.0));
+    f.playback.stopStarted(handle, 1s);  // not started yet: nothing
+    EXPECT_TRUE(f.client->lines("stopVoice").isEmpty());
+    awaitTask(f.playback.playPrepared(handle, std::nullopt));
+    const auto next = awaitTask(f.playback.prepare("/song.wav", 0s, 1.0));
+    EXPECT_EQ(next, handle);
+    f.playback.stopStarted(handle, 5s);
+    f.playback.stopStarted(handle, 6s);  // already stopped: nothing
+    EXPECT_EQ(f.client->lines("stopVoice"), QStringList{"stopVoice 1 @5000000"});
+    EXPECT_TRUE(f.client->lines("stopSourceVoices").isEmpty());
+    awaitTask(f.playback.playPrepared(next, std::nullopt));  // the second playback is still prepared
+    f.playback.stopStarted(next, std::nullopt);
+    EXPECT_EQ(f.client->lines("stopVoice").value(1), "stopVoice 2");
+}
+
 TEST(SoLoudLinkedAudioPlayback, ReleasingAPreparedHandleStopsItsVoices) {
     CallFixture f;
     const auto handle = awaitTask(f.playback.prepare("/song.wav", 0s, 1.0));

@@ -73,6 +73,9 @@ public:
         calls.append("release " + handle.id);
         co_return;
     }
+    void stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) override {
+        calls.append("stopPlayback " + handle.id + at_(at));
+    }
     AudioClockTime audioClockNow() const override { return clock; }
     std::chrono::microseconds outputLatency() const override { return latency; }
 

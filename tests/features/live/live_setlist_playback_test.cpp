@@ -46,7 +46,6 @@ TEST(LiveSetlistPlayback, RunsEverySegmentAndLandsTheCountInOnTheSongsDownbeat) 
         "state -starting",
         "playClick normal @500000",
         "state at 1[1] 2.1 accent normal",
-        "stop",
         "state +transitioning song 'Item b' 2/2 msg 'Pause: 00:03'",
         "state msg 'Pause: 00:02'",
         "state msg 'Pause: 00:01'",
@@ -63,11 +62,11 @@ TEST(LiveSetlistPlayback, RunsEverySegmentAndLandsTheCountInOnTheSongsDownbeat) 
         "state -transitioning at 1[1] 1.1 accent high msg -",
         "playClick normal @6500000",
         "state at 1[1] 2.1 accent normal",
-        "stop",
-        "stop",
         "state -playing at 1[] 2.1 song - -/-",
         "state msg 'Setlist complete'",
     }));
+    f.run(200ms);  // the last click has sounded
+    expectTrace(f.take(), (QStringList{"stop"}));
 }
 
 TEST(LiveSetlistPlayback, WithoutTransitionsPlaysTheSongsBackToBack) {
@@ -116,6 +115,7 @@ TEST(LiveSetlistPlayback, AfterTheEndPlayStartsTheLastSongAgainWithItsSteps) {
     EXPECT_EQ(f.controller->state().transitionMessage, "Setlist complete");
     f.take();
     f.play();
+    f.run(200ms);  // the new run begins once the last click has sounded
     EXPECT_EQ(f.controller->state().transitionMessage, "Pause: 00:03");
     EXPECT_EQ(f.controller->state().currentSongIndex, 2);
 }
@@ -255,4 +255,46 @@ TEST(LiveSetlistPlayback, ACountInFollowedByAnotherStepStopsAtItsLandingBar) {
         "state -playing -transitioning msg -",
         "state +transitioning +waiting msg 'Press Play to continue'",
     }));
+}
+
+// Between songs nothing is stopped that still sounds: the click engine ends with the song, its backing
+// audio ends on the frame its last click has sounded (the pulse's time plus 200 ms, the longest kit
+// sound), and the next song starts at once. The whole audio stops only once the setlist's last click
+// has been heard; the last song's backing ends on its frame before that.
+TEST(LiveSetlistPlayback, BetweenSongsOnlyTheBackingEndsOnItsFrameAndTheNextSongStartsAtOnce) {
+    LiveFixture f;
+    for (const auto* id : {"a", "b"}) {
+        Song song = liveSong(id, 1);
+        song.beatsPerBar = 2;
+        song.linkedAudio = LinkedAudioFile{.filePath = QStringLiteral("/%1.wav").arg(id), .playInLiveMode = true};
+        f.songs->put(song);
+    }
+    f.setlists->setlists["set"] = Setlist{.id = "set", .items = {item("a"), item("b")}};
+    f.engine->latency = std::chrono::microseconds(30'000);
+    f.create(SetlistViewContext{f.setlists->setlists["set"]});
+    f.take();
+    f.play();
+    f.pulses(2);
+    expectTrace(f.take().filter(QRegularExpression("^(stop|playClick|playPrepared|prepare|state \\+starting)")),
+                (QStringList{
+                    "prepare /a.wav +0ms 1",
+                    "state +starting at 1[1] 0.0 song 'Item a' 1/2",
+                    "playClick high @0",
+                    "playPrepared linked-audio::/a.wav @0",
+                    "playClick normal @500000",
+                    "stopPlayback linked-audio::/a.wav @700000",
+                    "prepare /b.wav +0ms 1",
+                    "state +starting at 1[1] 0.0 song 'Item b' 2/2",
+                    "playClick high @500000",
+                    "playPrepared linked-audio::/b.wav @500000",
+                    "playClick normal @1000000",
+                    "stopPlayback linked-audio::/b.wav @1200000",
+                }));
+    EXPECT_FALSE(f.pulse());
+    EXPECT_EQ(f.controller->state().transitionMessage, "Setlist complete");
+    // Song B's last click: heard 30 ms after its time, 200 ms long; then everything stops.
+    f.run(229ms);
+    EXPECT_TRUE(f.take().filter(QRegularExpression("^stop")).isEmpty());
+    f.run(1ms);
+    EXPECT_EQ(f.take().filter(QRegularExpression("^stop")), QStringList{"stop"});
 }

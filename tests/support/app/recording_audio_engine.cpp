@@ -148,4 +148,8 @@ QCoro::Task<void> RecordingAudioEngine::releasePreparedLinkedAudio(PreparedLinke
     co_await enter(QStringLiteral("releasePreparedLinkedAudio"), handle.id);
 }
 
+void RecordingAudioEngine::stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime>) {
+    record(QStringLiteral("stopLinkedAudioPlayback"), handle.id);
+}
+
 }  // namespace orvanta::testing

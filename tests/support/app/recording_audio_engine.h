@@ -61,6 +61,7 @@ public:
     QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                               std::optional<AudioClockTime> startAt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    void stopLinkedAudioPlayback(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) override;
     AudioClockTime audioClockNow() const override { return AudioClockTime{0}; }
 
     // The click volume last set for a sound (1.0 until set).

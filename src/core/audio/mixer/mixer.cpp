@@ -235,13 +235,15 @@ void Mixer::seek(VoiceId voice, std::int64_t positionFrames) {
     send(command);
 }
 
-void Mixer::stopVoice(VoiceId voice) {
+void Mixer::stopVoice(VoiceId voice, std::optional<std::int64_t> atClockFrame) {
     const Slot* slot = slotOf(voice);
     if (!slot || !running_) return;
     MixerCommand command;
     command.kind = MixerCommandKind::stop;
+    command.timed = atClockFrame.has_value();
     command.slot = static_cast<std::uint16_t>(slot - slots_.data());
     command.generation = slot->generation;
+    if (atClockFrame) command.frame = timedFrame(atClockFrame);
     send(command);
 }
 

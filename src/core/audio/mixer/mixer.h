@@ -80,7 +80,8 @@ public:
                  bool ignoresMasterVolume = false);
     void setPaused(VoiceId voice, bool paused, std::optional<std::int64_t> atClockFrame = {});
     void seek(VoiceId voice, std::int64_t positionFrames);
-    void stopVoice(VoiceId voice);
+    // Without a frame the voice is silent from the next buffer on.
+    void stopVoice(VoiceId voice, std::optional<std::int64_t> atClockFrame = {});
     void stopSourceVoices(SourceId source);
     // Whether the voice has not been reported ended yet.
     bool isVoiceActive(VoiceId voice) const;

@@ -21,7 +21,7 @@ enum class MixerCommandKind : std::uint8_t { play, setPause, seek, stop, setGlob
 struct MixerCommand {
     MixerCommandKind kind = MixerCommandKind::stop;
     bool paused = false;  // play: start paused; setPause: the new state
-    bool timed = false;   // frame holds the output frame at which play/setPause takes effect
+    bool timed = false;   // frame holds the output frame at which play/setPause/stop takes effect
     std::uint16_t slot = 0;
     std::uint32_t generation = 0;
     std::int64_t frame = 0;  // timed frame, or the seek position in source frames

@@ -22,7 +22,7 @@ void MixerRenderer::render(float* out, int frames, std::int64_t nowNanos) noexce
     std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
     takeCommands(start);
 
-    // Mix up to each pending pause or resume, apply it on its frame, go on.
+    // Mix up to each pending pause, resume or stop, apply it on its frame, go on.
     int cursor = 0;
     for (;;) {
         const int index = earliestPendingBefore(start + frames);
@@ -30,9 +30,14 @@ void MixerRenderer::render(float* out, int frames, std::int64_t nowNanos) noexce
         mixVoices(out, start, cursor, until);
         cursor = until;
         if (index < 0) break;
-        const PendingPause change = pending_[index];
+        const PendingChange change = pending_[index];
         pending_[index] = pending_[--pendingCount_];
-        if (matches(change.slot, change.generation)) voices_[change.slot].paused = change.paused;
+        if (!matches(change.slot, change.generation)) continue;
+        if (change.stops) {
+            endVoice(change.slot);
+        } else {
+            voices_[change.slot].paused = change.paused;
+        }
     }
 
     limiter_.process(out, frames);
@@ -80,14 +85,20 @@ void MixerRenderer::apply(const MixerCommand& command, std::int64_t bufferStart)
             voices_[command.slot].paused = command.paused;
             return;
         }
-        pending_[pendingCount_++] = {frame, pendingOrder_++, command.slot, command.generation, command.paused};
+        pending_[pendingCount_++] = {frame, pendingOrder_++, command.slot, command.generation, command.paused, false};
         return;
     case MixerCommandKind::seek:
         if (!matches(command.slot, command.generation)) return;
         voices_[command.slot].position = std::clamp<std::int64_t>(command.frame, 0, voices_[command.slot].pcm.frames);
         return;
     case MixerCommandKind::stop:
-        if (matches(command.slot, command.generation)) endVoice(command.slot);
+        if (!matches(command.slot, command.generation)) return;
+        // An untimed stop (or one with no room to wait) ends the voice before this buffer.
+        if (!command.timed || pendingCount_ == kMaxPending) {
+            endVoice(command.slot);
+            return;
+        }
+        pending_[pendingCount_++] = {frame, pendingOrder_++, command.slot, command.generation, false, true};
         return;
     case MixerCommandKind::setGlobalVolume:
         globalVolume_ = command.volume;
@@ -101,7 +112,7 @@ void MixerRenderer::apply(const MixerCommand& command, std::int64_t bufferStart)
 int MixerRenderer::earliestPendingBefore(std::int64_t endFrame) const noexcept {
     int best = -1;
     for (int i = 0; i < pendingCount_; ++i) {
-        const PendingPause& p = pending_[i];
+        const PendingChange& p = pending_[i];
         if (p.frame >= endFrame) continue;
         if (best < 0 || p.frame < pending_[best].frame ||
             (p.frame == pending_[best].frame && p.order < pending_[best].order))

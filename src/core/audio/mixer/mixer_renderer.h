@@ -57,12 +57,14 @@ private:
         std::int64_t position = 0;    // next source frame
         std::int64_t startFrame = 0;  // first output frame at which it may sound
     };
-    struct PendingPause {
+    // A pause, resume or stop waiting for its frame.
+    struct PendingChange {
         std::int64_t frame;
         std::uint64_t order;
         std::uint16_t slot;
         std::uint32_t generation;
         bool paused;
+        bool stops;
     };
     static constexpr int kMaxPending = 512;
 
@@ -80,7 +82,7 @@ private:
     EventRing& events_;
     OutputClock& clock_;
     std::array<Voice, kMaxVoices> voices_{};
-    std::array<PendingPause, kMaxPending> pending_{};
+    std::array<PendingChange, kMaxPending> pending_{};
     int pendingCount_ = 0;
     std::uint64_t pendingOrder_ = 0;
     float globalVolume_ = 1.0f;

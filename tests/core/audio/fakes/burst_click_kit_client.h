@@ -61,7 +61,7 @@ public:
         inner_->setPause(voice, paused, at);
     }
     void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) override { inner_->seek(voice, position); }
-    void stopVoice(SoLoudVoiceHandle voice) override { inner_->stopVoice(voice); }
+    void stopVoice(SoLoudVoiceHandle voice, std::optional<AudioClockTime> at) override { inner_->stopVoice(voice, at); }
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) override { return inner_->stopSourceVoices(source); }
 
     void setGlobalVolume(double volume) override { inner_->setGlobalVolume(volume); }

@@ -62,6 +62,9 @@ public:
         log_->append(QStringLiteral("release ") + handle.id);
         co_return;
     }
+    void stopStarted(PreparedLinkedAudioHandle handle, std::optional<AudioClockTime> at) override {
+        log_->append(QStringLiteral("stopStarted ") + handle.id + (at ? QStringLiteral(" @%1").arg(at->count()) : QString()));
+    }
     QCoro::Task<void> stopAll() override {
         log_->append(QStringLiteral("files.stopAll"));
         co_return;

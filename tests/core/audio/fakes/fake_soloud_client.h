@@ -78,7 +78,9 @@ public:
         log_->append(paused ? QStringLiteral("pause") : QStringLiteral("resume"));
     }
     void seek(SoLoudVoiceHandle, std::chrono::microseconds) override { log_->append(QStringLiteral("seek")); }
-    void stopVoice(SoLoudVoiceHandle) override { log_->append(QStringLiteral("stopVoice")); }
+    void stopVoice(SoLoudVoiceHandle voice, std::optional<AudioClockTime> at) override {
+        log_->append(QStringLiteral("stopVoice %1").arg(voice.id) + (at ? QStringLiteral(" @%1").arg(at->count()) : QString()));
+    }
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) override {
         log_->append(QStringLiteral("stopSourceVoices ") + nameOf(source));
         co_return;

@@ -148,6 +148,29 @@ TEST_F(MixerTest, PausedVoiceSeeksAndResumesOnTheExactFrameOfItsTime) {
     EXPECT_TRUE(mixer.isVoiceActive(voice));
 }
 
+TEST(MixerTiming, TimedStopSilencesTheVoiceFromTheExactFrameOfItsTime) {
+    for (const std::int64_t at : {std::int64_t{600}, std::int64_t{1024}, std::int64_t{1537}}) {
+        SCOPED_TRACE(at);
+        auto fake = std::make_shared<FakeOutputBackend::Control>();
+        Mixer mixer(std::make_unique<FakeOutputBackend>(fake));
+        mixer.start();
+        std::vector<VoiceId> ended;
+        const Subscription subscription = mixer.subscribeVoiceEnded([&](VoiceId voice) { ended.push_back(voice); });
+        const SourceId ramp = mixer.addSource(rampClip(10000));
+        const VoiceId voice = mixer.play(ramp, 0.1f, false, 0);  // below the limiter's knee
+        const VoiceId other = mixer.play(ramp, 0.0f, false, 0);
+        mixer.stopVoice(voice, at);
+        fake->renderBlocks(8);
+        const auto silentFrom = static_cast<std::size_t>(at + mixer.latencyFrames());
+        EXPECT_NEAR(fake->left(silentFrom - 1), 0.0001 * static_cast<double>(at), 1e-6);  // plays up to its frame
+        EXPECT_EQ(fake->left(silentFrom), 0.0f);
+        mixer.pumpEvents();
+        EXPECT_EQ(ended, std::vector<VoiceId>{voice});
+        EXPECT_TRUE(mixer.isVoiceActive(other));
+        EXPECT_EQ(mixer.lateCommandCount(), 0u);
+    }
+}
+
 TEST_F(MixerTest, VoicesReportTheirEndOnceWhetherPlayedOutOrStopped) {
     const SourceId shortClip = mixer.addSource(monoClip({0.1f}));
     const SourceId longClip = mixer.addSource(rampClip(100000));

@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace orvanta::testing {
@@ -30,16 +32,18 @@ namespace {
 
 constexpr float kImpulse = -0.25f;
 
-bool isSilenceOrBurst(float sample) {
-    return std::fabs(sample) < 1e-6f || std::fabs(sample - BurstClickKit::amplitude) < 1e-6f;
+// Silence, one burst or overlapping bursts.
+bool isSilenceOrBursts(float sample) {
+    const float bursts = sample / BurstClickKit::amplitude;
+    return std::fabs(bursts - std::round(bursts)) * BurstClickKit::amplitude < 1e-6f && bursts > -0.5f;
 }
 
-// One second of mono backing audio: the impulse, then silence.
-QString writeBackingFile(const QString& folder) {
-    std::vector<float> samples(44100, 0.0f);
-    samples[0] = kImpulse;
+// Mono backing audio of `seconds`: silence with an impulse at each of the given frames.
+QString writeBackingFile(const QString& folder, const QString& name, double seconds, const std::vector<int>& impulses) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * 44100.0), 0.0f);
+    for (const int frame : impulses) samples.at(static_cast<std::size_t>(frame)) = kImpulse;
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("capture_backing.wav"));
+    const QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(WaveFileEncoder::encode(1, samples)) < 0)
         throw std::runtime_error("cannot write the backing file");
@@ -54,7 +58,7 @@ LiveCapture* LiveCapture::create(QQmlEngine* qmlEngine, QJSEngine*) {
     return capture;
 }
 
-void LiveCapture::useSong(int countInBars) {
+void LiveCapture::startAudio() {
     // As the application does before it shows anything: the audio start-up (engine, then settings).
     AudioInit& audioInit = registry_.read(audioInitProvider);
     audioInit.start();
@@ -67,9 +71,14 @@ void LiveCapture::useSong(int countInBars) {
     mixer.setCueVolumePercent(100);
     mixer.setTransitionVolumePercent(100);
     registry_.read(metronomeScreenControllerProvider).setMasterVolumePercent(100);
+}
 
+Song LiveCapture::storeSong(const QString& id, int countInBars, const std::vector<int>& backingImpulses) {
     const QString support = awaitTask(registry_.read(linkedAudioStoragePathProvider).getApplicationSupportPath());
-    Song song{.id = QStringLiteral("capture-%1").arg(countInBars),
+    const QString folder = QDir(support).filePath(linkedAudioFolderName());
+    const QString name = id + QStringLiteral(".wav");
+    const double seconds = std::max(1.0, (backingImpulses.back() + 1) / 44100.0);
+    Song song{.id = id,
               .title = QStringLiteral("Capture"),
               .createdAt = QDateTime::currentDateTime(),
               .startBpm = 120,
@@ -77,12 +86,35 @@ void LiveCapture::useSong(int countInBars) {
               .beatUnit = 4,
               .countInBars = countInBars,
               .endBar = 2,
-              .linkedAudio = LinkedAudioFile{.filePath = writeBackingFile(QDir(support).filePath(linkedAudioFolderName())),
-                                             .displayName = QStringLiteral("capture_backing.wav")}};
+              .linkedAudio = LinkedAudioFile{.filePath = writeBackingFile(folder, name, seconds, backingImpulses),
+                                             .displayName = name}};
     SongRepository& songs = registry_.read(songRepositoryProvider);
     awaitTask(songs.saveSong(song));
     awaitTask(songs.regenerateBeatmap(song.id));
+    return song;
+}
+
+void LiveCapture::useSong(int countInBars) {
+    startAudio();
+    const Song song = storeSong(QStringLiteral("capture-%1").arg(countInBars), countInBars, {0});
     registry_.read(liveViewContextProvider).setState(SongViewContext{song});
+    mark_ = registry_.read(captureAudioProvider).recording->frames.load();
+}
+
+void LiveCapture::useSetlist(const QVariantList& firstBackingImpulses) {
+    startAudio();
+    std::vector<int> impulses;
+    for (const QVariant& frame : firstBackingImpulses) impulses.push_back(frame.toInt());
+    const Song first = storeSong(QStringLiteral("capture-set-a"), 0, impulses);
+    const Song second = storeSong(QStringLiteral("capture-set-b"), 0, {0});
+    Setlist setlist{.id = QStringLiteral("capture-set"), .title = QStringLiteral("Capture set"),
+                    .createdAt = QDateTime::currentDateTime()};
+    for (const Song& song : {first, second}) {
+        setlist.items.push_back(SetlistItem{.id = song.id + QStringLiteral("-item"), .songId = song.id,
+                                            .songTitle = song.title});
+    }
+    awaitTask(registry_.read(setlistRepositoryProvider).saveSetlist(setlist));
+    registry_.read(liveViewContextProvider).setState(SetlistViewContext{setlist});
     mark_ = registry_.read(captureAudioProvider).recording->frames.load();
 }
 
@@ -112,12 +144,20 @@ QVariantList LiveCapture::impulses() const {
     for (std::size_t frame = 0; frame < kept.size() / 2; ++frame) {
         const float left = kept[2 * frame];
         const float right = kept[2 * frame + 1];
-        if (isSilenceOrBurst(left) && isSilenceOrBurst(right)) continue;
+        if (isSilenceOrBursts(left) && isSilenceOrBursts(right)) continue;
         found.append(QVariantMap{{QStringLiteral("frame"), static_cast<int>(frame)},
                                  {QStringLiteral("left"), left},
                                  {QStringLiteral("right"), right}});
     }
     return found;
+}
+
+double LiveCapture::lowestLevel(int frame, int count) const {
+    const auto kept = registry_.read(captureAudioProvider).recording->kept().subspan(2 * mark_);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t f = static_cast<std::size_t>(frame); f < static_cast<std::size_t>(frame + count); ++f)
+        lowest = std::min(lowest, f < kept.size() / 2 ? static_cast<double>(kept[2 * f]) : 0.0);
+    return lowest;
 }
 
 }  // namespace orvanta::testing
