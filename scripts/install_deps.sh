@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects
   libsdl2-dev libsndfile1-dev libsoxr-dev libespeak-ng-dev espeak-ng-data
   libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
-  ffmpeg xvfb xauth xdotool
+  ffmpeg xvfb xauth xdotool libxcb1-dev
   pulseaudio pulseaudio-utils libpulse0
   fonts-jetbrains-mono fonts-material-design-icons-iconfont
 )

@@ -41,8 +41,10 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
 }
 
 TerminationSignals::~TerminationSignals() {
+    // The process is ending (its shut-down has answered): a late signal is ignored rather than left
+    // to its default, which would kill the process mid-way and turn its exit 0 into a signal.
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
     for (const int signal : handledSignals) ::sigaction(signal, &action, nullptr);
     delete notifier_;

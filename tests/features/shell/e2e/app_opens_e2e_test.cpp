@@ -1,4 +1,5 @@
 #include "app_process.h"
+#include "window_manager_actions.h"
 
 #include "support/temp_dir.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <vector>
 
 namespace orvanta::testing {
 namespace {
@@ -124,16 +127,47 @@ TEST_F(AppOpens, FailingAudioDriverShowsTheFailurePageAfterTheSplash) {
     EXPECT_EQ(*exit, 0);
 }
 
-TEST_F(AppOpens, SigtermTwiceDuringTheSplashEndsOnceWithExitZero) {
-    AppProcess app(xvfb.display(), home.path());
-    app.start();
-    app.screenshots({"0.2"}, shotFolder(), QStringLiteral("sigterm_splash"));
-    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
-    const auto exit = app.terminateAndWait(30000);
-    const QString out = app.output();
-    ASSERT_TRUE(exit.has_value()) << out.toStdString();
-    EXPECT_EQ(*exit, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Shutdown complete."))) << out.toStdString();
+enum class ShutdownAsk { sigterm, windowClose };
+
+struct ShutdownCase {
+    const char* name;
+    const char* after;  // seconds after the first frame
+    std::vector<ShutdownAsk> asks;
+};
+
+// However the shut-down is asked for, each request gets its own answer ("Received ..." then
+// "Shutdown complete."; a request that comes once the process is ending changes nothing) and the
+// process ends once, with 0, within 5 s.
+TEST_F(AppOpens, EveryShutdownRequestIsAnsweredAndTheProcessExitsOnceWithZero) {
+    using enum ShutdownAsk;
+    const ShutdownCase cases[] = {
+        {"sigterm during the splash", "0.2", {sigterm}},
+        {"sigterm twice during the splash", "0.2", {sigterm, sigterm}},
+        {"window close and sigterm during the splash", "0.2", {windowClose, sigterm}},
+        {"window close after the reveal", "4", {windowClose}},
+    };
+    const QString received = QStringLiteral("Received shutdown signal — disposing resources.");
+    const QString complete = QStringLiteral("Shutdown complete.");
+    for (const ShutdownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseHome;
+        AppProcess app(xvfb.display(), caseHome.path());
+        app.start();
+        app.screenshots({QString::fromLatin1(c.after)}, shotFolder(), QStringLiteral("shutdown"));
+        for (const ShutdownAsk ask : c.asks) {
+            if (ask == sigterm) ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+            else EXPECT_EQ(requestWindowClose(xvfb.display(), QStringLiteral("Orvanta")), 1);
+        }
+        const auto exit = app.waitForExit(5000);
+        const QString out = app.output();
+        ASSERT_TRUE(exit.has_value()) << "no exit within 5 s\n" << out.toStdString();
+        EXPECT_EQ(*exit, 0) << out.toStdString();
+        const qsizetype requests = out.count(received);
+        EXPECT_GE(requests, 1) << out.toStdString();
+        EXPECT_LE(requests, static_cast<qsizetype>(c.asks.size())) << out.toStdString();
+        EXPECT_EQ(out.count(complete), requests) << out.toStdString();
+        EXPECT_LT(out.indexOf(received), out.indexOf(complete)) << out.toStdString();
+    }
 }
 
 }  // namespace

@@ -131,7 +131,11 @@ QImage grabScreen(const QString& display, const QString& file) {
 
 std::optional<int> AppProcess::terminateAndWait(int timeoutMs) {
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    if (!process_.waitForFinished(timeoutMs)) return std::nullopt;
+    return waitForExit(timeoutMs);
+}
+
+std::optional<int> AppProcess::waitForExit(int timeoutMs) {
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return std::nullopt;
     if (process_.exitStatus() != QProcess::NormalExit) return -1;
     return process_.exitCode();
 }

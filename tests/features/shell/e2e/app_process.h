@@ -48,6 +48,9 @@ public:
     std::vector<QImage> screenshots(const QStringList& times, const QString& folder, const QString& prefix);
     // Sends SIGTERM and waits for the exit; nothing when it did not end within the time.
     std::optional<int> terminateAndWait(int timeoutMs);
+    // The exit code once the process has ended (-1 for a crash or a signal); nothing when it did
+    // not end within the time.
+    std::optional<int> waitForExit(int timeoutMs);
     QString output();
     qint64 pid() const { return process_.processId(); }
     QProcess& process() { return process_; }
