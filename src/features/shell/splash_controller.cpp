@@ -8,7 +8,8 @@ SplashController::SplashController(QObject* parent) : QObject(parent) {}
 
 SplashController::~SplashController() = default;
 
-void SplashController::componentComplete() {
+void SplashController::start() {
+    if (sequence_) return;
     sequence_ = std::make_unique<SplashSequence>(shellUiScheduler(this), [this] {
         tick();
         emit phaseChanged();

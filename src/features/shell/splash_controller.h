@@ -4,7 +4,6 @@
 #include "features/shell/splash_sequence.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -12,12 +11,13 @@
 namespace orvanta {
 
 // The splash's sequence for QML: the values of the current frame, refreshed by tick() from the
-// item's frame loop. The sequence starts when the item is created and ends quietly with it.
-class SplashController : public QObject, public QQmlParserStatus {
+// item's frame loop. The sequence starts with start() (the splash's first frame on the screen, so
+// the fade-in is seen from its beginning) and ends quietly with the object.
+class SplashController : public QObject {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged)
+    Q_PROPERTY(bool started READ started NOTIFY phaseChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(bool childInteractive READ childInteractive NOTIFY phaseChanged)
     Q_PROPERTY(bool revealed READ revealed NOTIFY phaseChanged)
@@ -33,8 +33,9 @@ public:
     explicit SplashController(QObject* parent = nullptr);
     ~SplashController() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
+    // Starts the sequence on the scheduler's clock; later calls do nothing.
+    Q_INVOKABLE void start();
+    bool started() const { return sequence_ != nullptr; }
 
     bool ready() const { return ready_; }
     void setReady(bool ready);

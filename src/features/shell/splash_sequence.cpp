@@ -18,12 +18,18 @@ SplashSequence::~SplashSequence() {
 void SplashSequence::setReady(bool ready) {
     if (ready == ready_) return;
     ready_ = ready;
-    if (ready_) maybeStartExit();
+    if (!ready_) return;
+    readyAt_ = scheduler_.now();
+    maybeStartExit();
 }
 
+// The phases keep to the timeline from the start: a callback that runs late (a busy UI loop)
+// shifts neither the pulse, the minimum's end nor the reveal.
+milliseconds SplashSequence::until(milliseconds at) const { return std::max(milliseconds{0}, at - scheduler_.now()); }
+
 void SplashSequence::onFadeInEnd() {
-    pulseStartedAt_ = scheduler_.now();
-    timer_ = scheduler_.schedule(minimumDisplay, [this] { onMinimumElapsed(); });
+    pulseStartedAt_ = startedAt_ + fadeInDuration;
+    timer_ = scheduler_.schedule(until(pulseStartedAt_ + minimumDisplay), [this] { onMinimumElapsed(); });
     enter(Phase::pulsing);
 }
 
@@ -34,10 +40,10 @@ void SplashSequence::onMinimumElapsed() {
 
 void SplashSequence::maybeStartExit() {
     if (!minimumElapsed_ || !ready_ || phase_ != Phase::pulsing) return;
-    const milliseconds now = scheduler_.now();
-    frozenPulse_ = pulseAt(now);
-    crossFadeStartedAt_ = now;
-    timer_ = scheduler_.schedule(crossFadeDuration, [this] { enter(Phase::revealed); });
+    // The exit starts when the later of the two came: the minimum's end or ready.
+    crossFadeStartedAt_ = std::max(pulseStartedAt_ + minimumDisplay, readyAt_);
+    frozenPulse_ = pulseAt(crossFadeStartedAt_);
+    timer_ = scheduler_.schedule(until(crossFadeStartedAt_ + crossFadeDuration), [this] { enter(Phase::revealed); });
     enter(Phase::crossFading);
 }
 

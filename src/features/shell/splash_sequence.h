@@ -10,7 +10,8 @@ namespace orvanta {
 
 // The splash's timeline: logo fade-in, pulsing for at least the minimum display time, then a
 // cross-fade to the child once the application is ready. There is no way back, and destroying
-// the sequence (the splash removed) ends it quietly.
+// the sequence (the splash removed) ends it quietly. The phases are placed on the clock from the
+// start, so late timer callbacks do not add up.
 class SplashSequence {
 public:
     enum class Phase { fadingIn, pulsing, crossFading, revealed };
@@ -46,6 +47,7 @@ private:
     void maybeStartExit();
     void enter(Phase phase);
     std::chrono::milliseconds sinceStart(std::chrono::milliseconds start) const;
+    std::chrono::milliseconds until(std::chrono::milliseconds at) const;
     double pulseAt(std::chrono::milliseconds now) const;
 
     UiScheduler& scheduler_;
@@ -56,6 +58,7 @@ private:
     std::chrono::milliseconds startedAt_{};
     std::chrono::milliseconds pulseStartedAt_{};
     std::chrono::milliseconds crossFadeStartedAt_{};
+    std::chrono::milliseconds readyAt_{};
     double frozenPulse_ = 1.0;
     std::shared_ptr<UiTimer> timer_;
 };

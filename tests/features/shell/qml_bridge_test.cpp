@@ -52,9 +52,10 @@ TEST(SplashControllerBridge, RunsOnTheSchedulerOfItsEngine) {
     setShellUiScheduler(engine, &scheduler);
     auto splash = std::make_unique<SplashController>();
     QQmlEngine::setContextForObject(splash.get(), engine.rootContext());
-    splash->classBegin();
     splash->setReady(true);
-    splash->componentComplete();
+    scheduler.advance(5000ms);  // nothing moves before the first frame starts the sequence
+    EXPECT_FALSE(splash->started());
+    splash->start();
     EXPECT_EQ(splash->phase(), QStringLiteral("fadingIn"));
     EXPECT_FALSE(splash->childInteractive());
 
@@ -76,7 +77,7 @@ TEST(SplashControllerBridge, RunsOnTheSchedulerOfItsEngine) {
 
     auto removed = std::make_unique<SplashController>();
     QQmlEngine::setContextForObject(removed.get(), engine.rootContext());
-    removed->componentComplete();
+    removed->start();
     removed.reset();
     scheduler.advance(10s);  // nothing left to run against the removed splash
     EXPECT_EQ(scheduler.pendingCount(), 0u);

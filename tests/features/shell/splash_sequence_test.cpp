@@ -77,6 +77,43 @@ TEST(SplashSequence, ValuesFollowTheirCurvesAndTheChildTakesInputFromTheCrossFad
     }
 }
 
+// Timers whose callbacks run a fixed time after they fall due, as on a busy UI loop.
+class LateUiScheduler final : public UiScheduler {
+public:
+    LateUiScheduler(VirtualUiScheduler& clock, std::chrono::milliseconds late) : clock_(clock), late_(late) {}
+    std::chrono::milliseconds now() const override { return clock_.now(); }
+    std::shared_ptr<UiTimer> schedule(std::chrono::milliseconds delay, std::function<void()> callback) override {
+        return clock_.schedule(delay + late_, std::move(callback));
+    }
+
+private:
+    VirtualUiScheduler& clock_;
+    std::chrono::milliseconds late_;
+};
+
+TEST(SplashSequence, LateCallbacksDoNotShiftTheTimeline) {
+    VirtualUiScheduler clock;
+    LateUiScheduler busy(clock, 150ms);
+    SplashSequence splash(busy, [] {});
+    splash.setReady(true);
+    // The fade-in's end and the minimum's end each run 150 ms late; the cross-fade still counts
+    // from 2.6 s and is complete at 3.0 s, whatever its last callback's delay.
+    clock.advance(2750ms);
+    EXPECT_EQ(splash.phase(), Phase::crossFading);
+    EXPECT_NEAR(splash.crossFade(), 4.0 * std::pow(150.0 / 400.0, 3), 1e-9);
+    clock.advance(250ms);
+    EXPECT_DOUBLE_EQ(splash.crossFade(), 1.0);
+    clock.advance(150ms);
+    EXPECT_EQ(splash.phase(), Phase::revealed);
+
+    // Ready later than the minimum: the cross-fade counts from ready, not from a late callback.
+    SplashSequence waiting(busy, [] {});
+    clock.advance(4000ms);
+    waiting.setReady(true);
+    clock.advance(400ms);
+    EXPECT_DOUBLE_EQ(waiting.crossFade(), 1.0);
+}
+
 TEST(SplashSequence, PulseStopsWhereItIsWhenTheExitStarts) {
     SplashRun run;
     run.scheduler.advance(2850ms);  // 2250 ms into the pulse: halfway up a stroke

@@ -2,8 +2,9 @@ import QtQuick
 import Orvanta.App
 import Orvanta.Shell
 
-// The root: the splash over the application (the shell at "/metronome", built at once under
-// it), or over the failure page when audio could not start. The router is built once.
+// The root: the splash over the application (the shell at "/metronome", built under it from the
+// splash's first frame on, in steps between frames, so the splash shows at once and keeps its
+// pace), or over the failure page when audio could not start. The router is built once.
 Item {
     id: root
     objectName: "orvantaApp"
@@ -15,11 +16,17 @@ Item {
 
     OVSplashScreen {
         id: splash
+        objectName: "splashScreen"
         anchors.fill: parent
-        ready: !App.root.audioInit.loading
+        // Audio has started (or failed) and what the splash reveals is built.
+        ready: !App.root.audioInit.loading && content.status === Loader.Ready
 
         Loader {
+            id: content
+            objectName: "applicationLoader"
             anchors.fill: parent
+            active: root.firstFrameReported
+            asynchronous: true
             sourceComponent: root.audioFailed ? failurePage : application
         }
     }

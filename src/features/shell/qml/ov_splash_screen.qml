@@ -16,6 +16,14 @@ Item {
         ready: splash.ready
     }
 
+    // The sequence runs from the splash's first frame on the screen, so its fade-in is seen whole
+    // and the reveal lands 3 s after the splash first shows.
+    Connections {
+        target: splash.Window.window
+        enabled: !sequence.started
+        function onFrameSwapped() { sequence.start() }
+    }
+
     FrameAnimation {
         running: sequence.animating
         onTriggered: sequence.tick()

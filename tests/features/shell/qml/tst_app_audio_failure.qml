@@ -28,6 +28,9 @@ Item {
             const app = createTemporaryObject(rootComponent, scene)
             tryVerify(() => App.root.audioInit.failed)
             verify(!App.root.showsApplication)
+            // The splash runs from its first frame and waits for the failure page to be built.
+            const splashScreen = findChild(app, "splashScreen")
+            tryVerify(() => splashScreen.sequence.started && splashScreen.ready)
             Fakes.advance(3000)
             const splash = findChild(app, "splashContent")
             tryCompare(splash, "opacity", 1)

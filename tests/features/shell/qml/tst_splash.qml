@@ -35,6 +35,8 @@ Item {
             clicks = 0
             const splash = createTemporaryObject(splashWithContent, scene, { ready: true })
             verify(findChild(splash, "content"))
+            mouseClick(splash, 400, 300)
+            tryVerify(() => splash.sequence.started)  // from the splash's first frame
             let elapsed = 0
             for (const at of [0, 300, 1500, 2599]) {
                 Fakes.advance(at - elapsed)
@@ -58,6 +60,7 @@ Item {
 
         function test_notReadyKeepsPulsing() {
             const splash = createTemporaryObject(splashWithContent, scene, { ready: false })
+            tryVerify(() => splash.sequence.started)
             Fakes.advance(10000)
             compare(splash.sequence.phase, "pulsing")
             verify(findChild(splash, "splashArt").item !== null)
