@@ -1,6 +1,7 @@
 # orvanta_bench_startup [--quick]: the real orvanta binary under a private Xvfb at 1440 x 900:
 # start to first frame, the splash's reveal, frame intervals during the pulse, memory after the
-# reveal and over an idle minute, idle CPU. The smoke run (--quick) shortens the idle waits.
+# reveal and over an idle minute, idle and minimised CPU, tab switches. The smoke run (--quick)
+# shortens the idle waits.
 if(TARGET orvanta)
   get_target_property(app_libraries orvanta LINK_LIBRARIES)
 endif()
@@ -10,8 +11,9 @@ if(TARGET orvanta AND "orvanta_shellplugin" IN_LIST app_libraries)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp
       ${PROJECT_SOURCE_DIR}/tests/features/shell/e2e/app_process.cpp
+      ${PROJECT_SOURCE_DIR}/tests/features/shell/e2e/window_manager_actions.cpp
       ${PROJECT_SOURCE_DIR}/tests/support/temp_dir.cpp
-    DEPS Qt6::Gui
+    DEPS Qt6::Gui PkgConfig::XCB
     SMOKE_ARGS --quick)
   target_include_directories(orvanta_bench_startup PRIVATE "${PROJECT_SOURCE_DIR}/tests"
     "${PROJECT_SOURCE_DIR}/tests/features/shell/e2e")
