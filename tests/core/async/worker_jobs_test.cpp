@@ -39,8 +39,10 @@ TEST(WorkerJobs, SettleRunsEveryContinuationIncludingTheJobsTheyStart) {
     EXPECT_TRUE(order.empty());  // nothing comes back without the loop
 
     EXPECT_TRUE(WorkerJobs::settle(std::chrono::seconds(30)));
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.back(), 3);  // the chained job comes back after the one that started it
+    ASSERT_EQ(order.size(), 3u);
+    // The chained job comes back after the one that started it; the second independent job
+    // may come back at any point, as its thread is scheduled.
+    EXPECT_LT(std::find(order.begin(), order.end(), 1), std::find(order.begin(), order.end(), 3));
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(WorkerJobs::outstanding(), 0u);

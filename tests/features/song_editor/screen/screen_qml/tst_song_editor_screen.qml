@@ -191,7 +191,11 @@ Item {
             compare(line.text, "Tempo map unavailable: change.barIndex: must be between 1 and 10 (value: 17)")
             verify(!find("songEditorAddTempoChangeButton").visible)
             typeInto("songEditorEndBarField", "20")
-            tryVerify(() => find("tempoMapSegmentTile-17") !== null)
+            // The tile of the stored song (bars 17-32) may still show until the new end bar is applied.
+            tryVerify(() => {
+                const tile = find("tempoMapSegmentTile-17")
+                return tile !== null && findChild(tile, "tileTitle").text === "Bars 17-20"
+            })
             compare(tileTexts("tempoMapSegmentTile-17"), ["Bars 17-20", "140 BPM \u00b7 3/4"])
             verify(!line.visible)
         }
