@@ -3,13 +3,16 @@
 // (2,930 us a pulse), events at the first and last bar and cues every 100 bars. Prints the median,
 // 99th percentile and largest cost of a pulse, the cost at bar changes, the heap allocations of
 // pulses without a bar change (there should be none), and the bar-change cost over a 1,000-bar song
-// for the ratio (the event lookup must not grow with the song).
+// for the ratio (the event lookup must not grow with the song). Then a setlist's start from a
+// temporary database on the real engine (live_setlist_start.h).
 //
-//   orvanta_bench_live [--bars N]   (N: the long song's bars, default 10000)
+//   orvanta_bench_live [--bars N] [--songs S]   (N: the long song's bars, default 10000; S: the
+//                                               setlist's songs, default 20, 0 leaves it out)
 //
-// Exits non-zero when the pulses reported are not the song's.
+// Exits non-zero when the pulses reported are not the song's or the setlist never got ready.
 
 #include "allocation_counter.h"
+#include "live_setlist_start.h"
 #include "core/click/metronome_scheduler.h"
 #include "features/live/audio_engine_live_metronome_transport.h"
 #include "features/live/live_playback_plan_loader.h"
@@ -238,8 +241,11 @@ int main(int argc, char** argv) {
     bench::countAllocations(true);
     QCoreApplication app(argc, argv);
     int bars = 10'000;
-    for (int i = 1; i + 1 < argc; ++i)
+    int songs = 20;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--bars") == 0) bars = std::max(2, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--songs") == 0) songs = std::max(0, std::atoi(argv[i + 1]));
+    }
 
     std::printf("metric load_average %.2f load\n", loadAverage());
     const Costs longSong = playThrough(bars);
@@ -260,6 +266,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "expected %lld pulses and clicks, got %lld pulses and %lld clicks\n", expectedPulses,
                      longSong.pulses, longSong.clicks);
         return 1;
+    }
+    bench::countAllocations(false);
+    if (songs > 0) {
+        const bool started = bench::measureSetlistStart(songs);
+        std::printf("metric load_average_after_setlist %.2f load\n", loadAverage());
+        if (!started) {
+            std::fprintf(stderr, "the setlist's window preload never ended\n");
+            return 1;
+        }
     }
     return 0;
 }
