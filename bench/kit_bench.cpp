@@ -1,7 +1,8 @@
 // The shared UI kit under load: expanded accent rows of a large song (full and half size, the ratio
 // shows whether the build grows linearly), the first and the cached render of a background glow, a
 // background frame at 1440 x 900 on the software renderer, and the beat indicator with the BPM
-// read-out driven at 320 BPM in 32nds.
+// read-out driven at 320 BPM in 32nds (directly, through a script handler, and an empty handler's
+// floor beside them).
 //
 //   orvanta_bench_kit [--rows N] [--patterns N] [--seconds S]
 //
@@ -175,10 +176,20 @@ bool benchBackgroundFrames(QQmlEngine& engine, double seconds) {
     return frames.renderMs.size() > 5;
 }
 
-bool benchBeats(QQmlEngine& engine, double seconds) {
+// How a beat reaches the indicator and the read-out: their functions called directly, as the kit
+// offers them; through a script handler as the live screen's listener does; and an empty script
+// handler, the floor of any script call on this machine.
+enum class BeatPath { direct, scriptHandler, emptyScriptHandler };
+
+// Beats at 320 BPM in 32nds over 32 dots for `seconds`, each timed from the call to its return by
+// the wall clock and by this thread's CPU time (which a loaded machine's preemption does not
+// inflate); frames are timed meanwhile.
+bool benchBeats(QQmlEngine& engine, double seconds, BeatPath path, const char* name) {
     QQuickItem* root = nullptr;
     auto window = showScene(engine, "import QtQuick\nimport Orvanta.Widgets\nColumn {\n"
                                     "  property alias beats: beats\n  property alias bpm: bpm\n"
+                                    "  function beat(number, level) { bpm.pulse(); beats.activateBeat(number, level) }\n"
+                                    "  function nothing(number, level) {}\n"
                                     "  OVBeatIndicator { id: beats; width: 400; beatCount: 32 }\n"
                                     "  OVBpmDisplay { id: bpm; bpm: 320 }\n}",
                             {480, 400}, root);
@@ -188,7 +199,7 @@ bool benchBeats(QQmlEngine& engine, double seconds) {
     FrameClock frames;
     runFor(300);
     watchFrames(*window, frames);
-    std::vector<double> activationUs;
+    std::vector<double> activationUs, activationCpuUs;
     const auto beat = std::chrono::microseconds(23438);  // 60 s / 320 BPM / 8 (unit 32)
     const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     auto next = Clock::now();
@@ -196,19 +207,38 @@ bool benchBeats(QQmlEngine& engine, double seconds) {
     bool ok = true;
     while (Clock::now() < end) {
         while (Clock::now() < next) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const int beatNumber = number % 32 + 1;
+        const QVariant level = number % 4 == 0 ? 0 : 1;
         const auto start = Clock::now();
-        ok = ok && QMetaObject::invokeMethod(beats, "activateBeat", Q_ARG(QVariant, number % 32 + 1),
-                                             Q_ARG(QVariant, number % 4 == 0 ? 0 : 1));
-        ok = ok && QMetaObject::invokeMethod(bpm, "pulse");
+        const double startCpu = threadCpuMs();
+        switch (path) {
+        case BeatPath::direct:
+            ok = ok && QMetaObject::invokeMethod(beats, "activateBeat", Q_ARG(int, beatNumber), Q_ARG(QVariant, level));
+            ok = ok && QMetaObject::invokeMethod(bpm, "pulse");
+            break;
+        case BeatPath::scriptHandler:
+            ok = ok && QMetaObject::invokeMethod(root, "beat", Q_ARG(QVariant, beatNumber), Q_ARG(QVariant, level));
+            break;
+        case BeatPath::emptyScriptHandler:
+            ok = ok && QMetaObject::invokeMethod(root, "nothing", Q_ARG(QVariant, beatNumber), Q_ARG(QVariant, level));
+            break;
+        }
+        activationCpuUs.push_back((threadCpuMs() - startCpu) * 1000);
         activationUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         ++number;
         next += beat;
     }
-    std::printf("metric kit_beat_activations %zu count\n", activationUs.size());
-    std::printf("metric kit_beat_activation_p95 %.1f us\n", percentile(activationUs, 0.95));
-    std::printf("metric kit_beat_activation_max %.1f us\n", percentile(activationUs, 1.0));
-    std::printf("metric kit_beat_frame_render_max %.3f ms\n", percentile(frames.renderMs, 1.0));
-    std::printf("metric kit_beat_frame_interval_max %.3f ms\n", percentile(frames.intervalMs, 1.0));
+    if (path != BeatPath::emptyScriptHandler) {
+        // Every dot was lit at least once: the last one too, and in its level's size.
+        auto* lastDot = root->findChild<QQuickItem*>(QStringLiteral("beatDot31"));
+        ok = ok && lastDot && (number < 32 || lastDot->width() == 20);
+    }
+    std::printf("metric kit_beat_%s_activations %zu count\n", name, activationUs.size());
+    std::printf("metric kit_beat_%s_activation_p95 %.1f us\n", name, percentile(activationUs, 0.95));
+    std::printf("metric kit_beat_%s_activation_max %.1f us\n", name, percentile(activationUs, 1.0));
+    std::printf("metric kit_beat_%s_activation_cpu_p95 %.1f us\n", name, percentile(activationCpuUs, 0.95));
+    std::printf("metric kit_beat_%s_frame_render_max %.3f ms\n", name, percentile(frames.renderMs, 1.0));
+    std::printf("metric kit_beat_%s_frame_interval_max %.3f ms\n", name, percentile(frames.intervalMs, 1.0));
     delete root;
     return ok && !activationUs.empty();
 }
@@ -235,6 +265,8 @@ int main(int argc, char** argv) {
     bool ok = orvanta::benchExpandedRows(rows, patterns);
     ok = orvanta::benchOrbGlow() && ok;
     ok = orvanta::benchBackgroundFrames(engine, std::min(seconds, 5.0)) && ok;
-    ok = orvanta::benchBeats(engine, seconds) && ok;
+    ok = orvanta::benchBeats(engine, seconds, orvanta::BeatPath::direct, "direct") && ok;
+    ok = orvanta::benchBeats(engine, std::min(seconds, 5.0), orvanta::BeatPath::scriptHandler, "script") && ok;
+    ok = orvanta::benchBeats(engine, std::min(seconds, 5.0), orvanta::BeatPath::emptyScriptHandler, "empty_script") && ok;
     return ok ? 0 : 1;
 }

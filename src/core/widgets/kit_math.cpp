@@ -3,7 +3,6 @@
 #include "core/domain/enum_names.h"
 #include "core/widgets/accent_preview_song.h"
 #include "core/widgets/background_orbs.h"
-#include "core/widgets/beat_indicator_layout.h"
 #include "core/widgets/loop_expanded_accent_rows.h"
 #include "core/widgets/motion_curves.h"
 #include "core/widgets/theme_palette.h"
@@ -28,10 +27,8 @@ QEasingCurve KitMath::easeOutCurve() {
     return curve;
 }
 
-double KitMath::easeOut(double c) { return exponentialEaseOut(c); }
 double KitMath::pressScale(double c) { return orvanta::pressScale(c); }
 int KitMath::pressTravelMs(double from, double to) { return static_cast<int>(pressTravelTime(from, to).count()); }
-double KitMath::bpmPulseScale(double c) { return orvanta::bpmPulseScale(c); }
 
 int KitMath::levelIndex(const QVariant& level) {
     if (level.typeId() == QMetaType::QString) {
@@ -50,20 +47,6 @@ int KitMath::levelIndex(const QVariant& level) {
 
 QColor KitMath::accentColor(const QVariant& level) { return QColor::fromRgba(palette::accentLevelColor(toLevel(level))); }
 QString KitMath::accentLetter(const QVariant& level) { return displayLabel(toLevel(level)); }
-
-int KitMath::dotCount(int beatCount) { return BeatIndicatorLayout::dotCount(beatCount); }
-
-QVariantList KitMath::beatRows(int beatCount) {
-    QVariantList rows;
-    for (int length : BeatIndicatorLayout::rowLengths(beatCount)) rows.append(length);
-    return rows;
-}
-
-int KitMath::dotDiameter(const QVariant& level) { return BeatIndicatorLayout::dotDiameter(toLevel(level)); }
-
-QColor KitMath::dotColor(const QVariant& level, double fade) {
-    return QColor::fromRgba(BeatIndicatorLayout::dotColor(toLevel(level), fade));
-}
 
 QPointF KitMath::orbTopLeft(int orb, double windowWidth, double windowHeight, double t) {
     return BackgroundOrbs::topLeft(orbAt(orb), QSizeF(windowWidth, windowHeight), t);

@@ -18,7 +18,7 @@ enum Level { High, Normal, Low, Mute };
 Q_ENUM_NS(Level)
 }  // namespace OVAccent
 
-// The controls' C++ helpers for QML: curves, beat-dot layout and colours, orb placement and the
+// The controls' C++ helpers for QML: curves, accent levels and colours, orb placement and the
 // expanded accent preview. Pure functions; QML binds to them instead of repeating the arithmetic.
 // A level argument is an OVAccent value (0..3) or a stored name ("high") or letter ("H").
 class KitMath : public QObject {
@@ -33,19 +33,13 @@ public:
 
     static QEasingCurve easeOutCurve();
 
-    Q_INVOKABLE static double easeOut(double c);
     Q_INVOKABLE static double pressScale(double c);
     Q_INVOKABLE static int pressTravelMs(double from, double to);
-    Q_INVOKABLE static double bpmPulseScale(double c);
 
     Q_INVOKABLE static int levelIndex(const QVariant& level);
     Q_INVOKABLE static QColor accentColor(const QVariant& level);
     Q_INVOKABLE static QString accentLetter(const QVariant& level);
 
-    Q_INVOKABLE static int dotCount(int beatCount);
-    Q_INVOKABLE static QVariantList beatRows(int beatCount);
-    Q_INVOKABLE static int dotDiameter(const QVariant& level);
-    Q_INVOKABLE static QColor dotColor(const QVariant& level, double fade);
 
     Q_INVOKABLE static QPointF orbTopLeft(int orb, double windowWidth, double windowHeight, double t);
     Q_INVOKABLE static double orbDiameter(int orb);

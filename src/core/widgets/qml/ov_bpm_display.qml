@@ -2,36 +2,23 @@ import QtQuick
 import Orvanta.Widgets
 
 // The large tempo read-out. `pulse()` (called through its id on every beat) swells it to 1.02 and
-// glows it over 150 ms, then back over 150 ms; a pulse while one runs restarts from rest.
-Item {
+// glows it over 150 ms, then back over 150 ms; a pulse while one runs restarts from rest. The pulse
+// runs in C++ (OVBpmDisplayState), so a beat restarts it without building an animation.
+OVBpmDisplayState {
     id: root
 
     property int bpm: 0
     property string unitLabel: "BPM"
-    property real progress: 0
-    readonly property real glow: KitMath.easeOut(progress)
-
-    function pulse() {
-        swell.stop()
-        progress = 0
-        swell.start()
-    }
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
-
-    SequentialAnimation {
-        id: swell
-        NumberAnimation { target: root; property: "progress"; from: 0; to: 1; duration: 150 }
-        NumberAnimation { target: root; property: "progress"; from: 1; to: 0; duration: 150 }
-    }
 
     Column {
         id: column
         objectName: "bpmColumn"
         anchors.centerIn: parent
         spacing: 4
-        scale: KitMath.bpmPulseScale(root.progress)
+        scale: root.pulseScale
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,65 @@
+#include "core/widgets/beat_dot.h"
+
+#include "core/widgets/beat_indicator_layout.h"
+#include "core/widgets/ov_beat_indicator_state.h"
+
+namespace orvanta {
+
+BeatDot::BeatDot(QQuickItem* parent)
+    : QQuickItem(parent), fadeOut_(fadeDuration, [this](std::chrono::milliseconds t) {
+          setFade(1.0 - static_cast<double>(t.count()) / static_cast<double>(fadeDuration.count()));
+      }) {
+    applyDiameter();
+}
+
+BeatDot::~BeatDot() {
+    if (indicator_) indicator_->detachDot(dotIndex_, this);
+}
+
+void BeatDot::setIndicator(OVBeatIndicatorState* indicator) {
+    if (indicator_ == indicator) return;
+    indicator_ = indicator;
+    emit placeChanged();
+}
+
+void BeatDot::setDotIndex(int index) {
+    if (dotIndex_ == index) return;
+    dotIndex_ = index;
+    emit placeChanged();
+}
+
+void BeatDot::componentComplete() {
+    QQuickItem::componentComplete();
+    if (indicator_) indicator_->attachDot(dotIndex_, this);
+}
+
+void BeatDot::light(AccentLevel level) {
+    fadeOut_.stop();
+    const bool newLevel = level != level_;
+    level_ = level;
+    if (newLevel) {
+        applyDiameter();
+        emit levelChanged();
+        if (fade_ == 1.0) emit fadeChanged();  // same fade, other colour
+    }
+    setFade(1.0);
+    fadeOut_.start();
+}
+
+QColor BeatDot::fill() const { return QColor::fromRgba(BeatIndicatorLayout::dotColor(level_, fade_)); }
+
+double BeatDot::glowOpacity() const { return level_ == AccentLevel::high ? 0.6 * fade_ : 0.0; }
+
+void BeatDot::setFade(double fade) {
+    if (fade == fade_) return;
+    fade_ = fade;
+    emit fadeChanged();
+}
+
+void BeatDot::applyDiameter() {
+    const qreal diameter = BeatIndicatorLayout::dotDiameter(level_);
+    setImplicitSize(diameter, diameter);
+    setSize(QSizeF(diameter, diameter));
+}
+
+}  // namespace orvanta

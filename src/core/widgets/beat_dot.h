@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/domain/accent_level.h"
+#include "core/widgets/callback_animation.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+namespace orvanta {
+
+class OVBeatIndicatorState;
+
+// One dot of the beat indicator: the accent level it was last lit with and its fade, which runs
+// from 1 back to 0 over 200 ms, linearly, from each lighting. It sizes itself by the level (24 px
+// high, else 20) and works out its colour and glow, so a beat changes a few values here and the
+// drawn circle and glow only read them. It joins `indicator` as dot `dotIndex` when created.
+class BeatDot : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvanta::OVBeatIndicatorState* indicator READ indicator WRITE setIndicator NOTIFY placeChanged)
+    Q_PROPERTY(int dotIndex READ dotIndex WRITE setDotIndex NOTIFY placeChanged)
+    Q_PROPERTY(int level READ levelIndex NOTIFY levelChanged)
+    Q_PROPERTY(double fade READ fade NOTIFY fadeChanged)
+    Q_PROPERTY(QColor fill READ fill NOTIFY fadeChanged)
+    Q_PROPERTY(double glowOpacity READ glowOpacity NOTIFY fadeChanged)
+
+public:
+    static constexpr std::chrono::milliseconds fadeDuration{200};
+
+    explicit BeatDot(QQuickItem* parent = nullptr);
+    ~BeatDot() override;
+
+    OVBeatIndicatorState* indicator() const { return indicator_; }
+    void setIndicator(OVBeatIndicatorState* indicator);
+    int dotIndex() const { return dotIndex_; }
+    void setDotIndex(int index);
+
+    // Stores the level and runs the fade from 1 again; a fade in progress is abandoned.
+    void light(AccentLevel level);
+
+    AccentLevel level() const { return level_; }
+    int levelIndex() const { return static_cast<int>(level_); }
+    double fade() const { return fade_; }
+    QColor fill() const;
+    // 0.6 x fade for a dot lit high, else none.
+    double glowOpacity() const;
+
+signals:
+    void placeChanged();
+    void levelChanged();
+    void fadeChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void setFade(double fade);
+    void applyDiameter();
+
+    QPointer<OVBeatIndicatorState> indicator_;
+    int dotIndex_ = -1;
+    AccentLevel level_ = AccentLevel::normal;
+    double fade_ = 0;
+    CallbackAnimation fadeOut_;
+};
+
+}  // namespace orvanta

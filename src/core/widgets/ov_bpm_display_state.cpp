@@ -1,0 +1,33 @@
+#include "core/widgets/ov_bpm_display_state.h"
+
+#include "core/widgets/motion_curves.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+OVBpmDisplayState::OVBpmDisplayState(QQuickItem* parent)
+    : QQuickItem(parent), swell_(2 * halfPulse, [this](std::chrono::milliseconds t) {
+          // Up over the first half, down over the second: the same curve both ways.
+          const double half = static_cast<double>(halfPulse.count());
+          const double at = static_cast<double>(t.count());
+          setProgress(std::clamp(at <= half ? at / half : (2 * half - at) / half, 0.0, 1.0));
+      }) {}
+
+double OVBpmDisplayState::glow() const { return exponentialEaseOut(progress_); }
+
+double OVBpmDisplayState::pulseScale() const { return bpmPulseScale(progress_); }
+
+void OVBpmDisplayState::pulse() {
+    swell_.stop();
+    setProgress(0);
+    swell_.start();
+}
+
+void OVBpmDisplayState::setProgress(double progress) {
+    if (progress == progress_) return;
+    progress_ = progress;
+    emit progressChanged();
+}
+
+}  // namespace orvanta
