@@ -2,12 +2,15 @@
 
 #include "app/registry/registry.h"
 #include "app/state/active_editor_item.h"
+#include "core/logging/logger.h"
 #include "support/app/test_app_registry.h"
 
 #include <QDir>
 #include <QHash>
 #include <QJSEngine>
 #include <QQmlEngine>
+
+#include <memory>
 
 namespace orvanta::testing {
 
@@ -17,6 +20,7 @@ struct Attached {
     TestAppRegistry* app = nullptr;
     QStringList loadWarnings;
     bool loading = true;  // until the first test case starts
+    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
 };
 
 QHash<QQmlEngine*, Attached>& attached() {
@@ -74,6 +78,16 @@ void Fakes::setActiveEditorSetlist(const QString& id, const QString& title) {
     setlist.id = id;
     setlist.title = title;
     app_.registry().read(activeEditorSetlistProvider).set(setlist);
+}
+
+QStringList Fakes::takeLogLines() {
+    for (const Attached& entry : std::as_const(attached())) {
+        if (entry.app != &app_) continue;
+        const QStringList lines = entry.log->lines();
+        entry.log->clear();
+        return lines;
+    }
+    return {};
 }
 
 QStringList Fakes::takeLoadWarnings() {

@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void setActiveEditorSetlist(const QString& id, const QString& title);
     // Warnings the QML engine reported before the first test function ran.
     Q_INVOKABLE QStringList takeLoadWarnings();
+    // The log lines ("SEVERE [App] ...", without stack traces) since the file started or the last
+    // call, oldest first.
+    Q_INVOKABLE QStringList takeLogLines();
 
 private:
     TestAppRegistry& app_;

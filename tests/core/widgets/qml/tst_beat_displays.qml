@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
 
 // The beat indicator, the BPM read-out and the two accent grids.
@@ -8,7 +9,7 @@ Item {
     width: 480
     height: 700
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "BeatDisplays"
         when: windowShown

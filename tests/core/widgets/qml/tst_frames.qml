@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
-import Orvanta.WidgetsTesting
 
 // Cards, section headers, empty states, the nav bar, sheets and dialogs.
 Item {
@@ -9,7 +9,7 @@ Item {
     width: 480
     height: 800
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "Frames"
         when: windowShown

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
-import Orvanta.WidgetsTesting
 import "gallery"
 
 // The gallery of every control, offscreen: saved as a screenshot, checked by samples.
@@ -15,7 +15,7 @@ Item {
         anchors.fill: parent
     }
 
-    TestCase {
+    OrvantaTestCase {
         name: "Gallery"
         when: windowShown
 
@@ -29,7 +29,7 @@ Item {
             gallery.beats.activateBeat(9, OVAccent.Low)
             gallery.bpmDisplay.pulse()
             const image = grabImage(scene)
-            image.save(TestPaths.screenshotDir + "/widget_gallery.png")
+            image.save(Fakes.screenshotDir + "/widget_gallery.png")
             const dot = findChild(gallery.beats, "beatDot0")
             const lit = pixelAt(image, dot, dot.width / 2, dot.height / 2)
             // Just lit high: the accent at its centre.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Orvanta.App
+import Orvanta.Testing
 import Orvanta.Widgets
 
 // Staggered list entry, the animated background and the live access bar.
@@ -9,16 +9,18 @@ Item {
     width: 1000
     height: 800
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "Motion"
         when: windowShown
 
         property int opens: 0
 
+        function severeLines(lines) { return lines.filter(line => line.startsWith("SEVERE")) }
+
         function init() {
             opens = 0
-            App.reset()
+            Fakes.takeLogLines()
         }
 
         Component {
@@ -157,7 +159,7 @@ Item {
             fuzzyCompare(findChild(bar, "accessCircle").color.a, 0.6, 0.01)
             finish()
             tryCompare(bar, "busy", false, 1000)
-            compare(App.unhandledErrors, 0)
+            compare(severeLines(Fakes.takeLogLines()), [])
         }
 
         function test_failuresClearBusyAndReachTheUnhandledErrorHandler_data() {
@@ -172,8 +174,10 @@ Item {
             bar.openAction = data.action
             mouseClick(bar)
             tryCompare(bar, "busy", false, 1000)
-            tryCompare(App, "unhandledErrors", 1, 1000)
-            verify(App.lastError.indexOf("boom") >= 0)
+            let severe = []
+            tryVerify(() => (severe = severe.concat(severeLines(Fakes.takeLogLines()))).length > 0, 1000)
+            compare(severe.length, 1, severe.join("\n"))
+            verify(severe[0].indexOf("Unhandled async error.") >= 0 && severe[0].indexOf("boom") >= 0, severe[0])
         }
 
         function test_theBarHasNoKeyboardActivation() {

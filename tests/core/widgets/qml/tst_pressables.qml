@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import QtQuick.Templates as T
 import Orvanta.Widgets
-import Orvanta.WidgetsTesting
 
 // Buttons, toggles and list tiles: what they draw in each state, and how pointer and keys act.
 Item {
@@ -10,7 +10,7 @@ Item {
     width: 600
     height: 400
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "Pressables"
         when: windowShown

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
-import Orvanta.WidgetsTesting
 
 // Dropdown card and its sheet, stepper, slider and text field.
 Item {
@@ -9,7 +9,7 @@ Item {
     width: 480
     height: 800
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "SelectionControls"
         when: windowShown

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
 
 Item {
@@ -7,7 +8,7 @@ Item {
     width: 400
     height: 300
 
-    TestCase {
+    OrvantaTestCase {
         id: testCase
         name: "ThemeAndText"
         when: windowShown

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
+import Orvanta.Testing
 import Orvanta.Widgets
-import Orvanta.WidgetsTesting
 
 // Under a GL renderer (Xvfb): the standing glow of a primary button, the glow of a toggle that is
 // on and the glass card's backdrop blur show on screen.
@@ -42,7 +42,7 @@ Item {
     OVToggle { id: on; x: 60; y: 200; value: true }
     OVToggle { id: off; x: 200; y: 200; value: false }
 
-    TestCase {
+    OrvantaTestCase {
         name: "GlGlows"
         when: windowShown
 
@@ -57,7 +57,7 @@ Item {
             tryVerify(() => glass.blurShown, 2000)
             wait(200)
             const image = grabImage(scene)
-            image.save(TestPaths.screenshotDir + "/gl_glows.png")
+            image.save(Fakes.screenshotDir + "/gl_glows.png")
             const ground = pixelAt(image, scene, 30, 400)
             // Just below the primary button: the standing glow tints the page violet.
             const underButton = pixelAt(image, primary, primary.width / 2, primary.height + 6)
