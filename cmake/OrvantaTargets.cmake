@@ -57,7 +57,7 @@ function(orvanta_app_e2e_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;SCREENSHOT_DIR" "SOURCES;DEPS" ${ARGN})
   set(helper "${PROJECT_SOURCE_DIR}/tests/features/shell/e2e")
   orvanta_test(${name}
-    SOURCES ${ARG_SOURCES} "${helper}/app_process.cpp"
+    SOURCES ${ARG_SOURCES} "${helper}/app_process.cpp" "${helper}/screen_session.cpp"
     DEPS Qt6::Gui ${ARG_DEPS}
     TIMEOUT ${ARG_TIMEOUT}
     LABELS e2e)

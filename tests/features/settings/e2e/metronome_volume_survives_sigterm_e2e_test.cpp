@@ -1,35 +1,18 @@
-#include "app_process.h"
-
-#include "support/temp_dir.h"
+#include "driven_app_test.h"
 
 #include <QColor>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 namespace orvanta::testing {
 namespace {
 
-// Colours of the kit on screen (fully opaque, so a shot shows them as they are).
-const QColor surface(0x1A, 0x1A, 0x22);
-const QColor raisedSurface(0x22, 0x22, 0x30);
-const QColor accent(0x9B, 0x5D, 0xFF);
-// The accent at a quarter over the surface: the rail's selection indicator and the middle of a
-// section header's rule.
-const QColor accentOnSurface(0x3A, 0x2B, 0x59);
-
-// The rail's destinations are 56 high, in the order Metronome, Songs, Setlists, Settings.
-constexpr int railDestinationHeight = 56;
 constexpr int settingsDestinationIndex = 3;
 
 QString shotFolder() { return QStringLiteral(ORVANTA_SCREENSHOT_DIR); }
@@ -50,7 +33,7 @@ struct SliderOnScreen {
 std::vector<SliderOnScreen> slidersIn(const QImage& s, int fromX) {
     const auto trackPixel = [&](int x, int y) {
         const QColor c = s.pixelColor(x, y);
-        return near(c, accent, 12) || near(c, raisedSurface, 3);
+        return near(c, accentOnScreen, 12) || near(c, raisedSurfaceOnScreen, 3);
     };
     std::vector<SliderOnScreen> sliders;
     int lastRow = -10;
@@ -77,7 +60,7 @@ std::vector<SliderOnScreen> slidersIn(const QImage& s, int fromX) {
         const int above = slider.y - 6;
         int first = -1, last = -1;
         for (int x = slider.left; x <= slider.right; ++x)
-            if (near(s.pixelColor(x, above), accent, 12)) {
+            if (near(s.pixelColor(x, above), accentOnScreen, 12)) {
                 if (first < 0) first = x;
                 last = x;
             }
@@ -86,101 +69,27 @@ std::vector<SliderOnScreen> slidersIn(const QImage& s, int fromX) {
     return sliders;
 }
 
-// The rail's right edge: where its surface ends on a row near the window's foot.
-int railRight(const QImage& s, const QRect& window) {
-    const int y = window.bottom() - 40;
-    int x = window.left();
-    while (x < window.right() && near(s.pixelColor(x, y), surface, 2)) ++x;
-    return x;
-}
-
-// The centre of the rail's selection indicator (at x + 18, 32 high), or nothing.
-std::optional<int> selectedRailY(const QImage& s, const QRect& window) {
-    for (int y = window.top(); y < window.bottom(); ++y)
-        if (near(s.pixelColor(window.left() + 18, y), accentOnSurface, 6)) return y + 16;
-    return std::nullopt;
-}
-
 // Rows of the section headers' rules in the middle of the content area, top to bottom.
 std::vector<int> sectionRules(const QImage& s, int x, const QRect& window) {
     std::vector<int> rows;
     for (int y = window.top(); y < window.bottom(); ++y)
-        if (near(s.pixelColor(x, y), accentOnSurface, 10) && (rows.empty() || rows.back() < y - 1)) rows.push_back(y);
+        if (near(s.pixelColor(x, y), accentOverSurface, 10) && (rows.empty() || rows.back() < y - 1)) rows.push_back(y);
     return rows;
 }
 
-class SettingsSession {
-public:
-    // Shots while waiting go to pollShot (overwritten each time).
-    SettingsSession(const QString& display, const QString& pollShot) : display_(display), pollShot_(pollShot) {}
-
-    // Shots until `done` holds for one; the last shot. Polls, so a slow machine only waits longer.
-    QImage waitFor(const std::function<bool(const QImage&)>& done, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        QImage shot;
-        do {
-            shot = grabScreen(display_, pollShot_);
-            if (!shot.isNull() && done(shot)) return shot;
-            QThread::msleep(100);
-        } while (clock.elapsed() < timeoutMs);
-        return {};
-    }
-
-    bool xdotool(const QStringList& args) {
-        QProcess tool;
-        tool.setProcessEnvironment(onDisplay(display_));
-        tool.start(QStringLiteral("xdotool"), args);
-        return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    }
-
-    bool click(QPoint at) {
-        return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
-
-private:
-    QString display_;
-    QString pollShot_;
-};
-
-QString findPreferences(const QString& home) {
-    QDirIterator files(home, {QStringLiteral("preferences.json")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    return files.hasNext() ? files.next() : QString();
-}
+class SettingsEndToEnd : public DrivenAppTest {};
 
 // The Metronome volume dragged on the Settings screen with the real pointer, then SIGTERM: the
 // file holds the value the row showed. The row's text and the thumb both show the mixer's stored
 // percentage, so the thumb's place on a shot after the release is what the row showed.
-TEST(SettingsEndToEnd, AMetronomeVolumeDraggedRightBeforeSigtermIsInThePreferences) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-    XvfbServer xvfb;
-    ASSERT_TRUE(xvfb.started()) << "Xvfb did not start";
-    TempDir home;
-    AppProcess app(xvfb.display(), home.path());
-    app.start();
-    TempDir shots;
-    SettingsSession session(xvfb.display(), shots.filePath(QStringLiteral("poll.png")));
-    const auto failure = [&] { return app.output().toStdString(); };
-
-    // After the splash: the rail with Metronome selected (a loaded machine may take long).
-    QRect window;
-    int metronomeY = 0;
-    const QImage railShot = session.waitFor(
-        [&](const QImage& s) {
-            window = windowRect(s);
-            if (window.width() < 960 || !near(s.pixelColor(window.left() + 120, window.bottom() - 40), surface, 2))
-                return false;
-            const auto y = selectedRailY(s, window);
-            metronomeY = y.value_or(0);
-            return y.has_value();
-        },
-        90000);
-    ASSERT_FALSE(railShot.isNull()) << "the rail never showed\n" << failure();
-    const int contentLeft = railRight(railShot, window);
+TEST_F(SettingsEndToEnd, AMetronomeVolumeDraggedRightBeforeSigtermIsInThePreferences) {
+    const RailOnScreen rail = session.waitForRail(90000);
+    ASSERT_FALSE(rail.shot.isNull()) << "the rail never showed\n" << failure();
+    const QRect window = rail.window;
+    const int contentLeft = rail.contentLeft;
     const int contentCentre = (contentLeft + window.right()) / 2;
 
-    const QPoint settings(window.left() + 40, metronomeY + settingsDestinationIndex * railDestinationHeight);
+    const QPoint settings(window.left() + 40, rail.metronomeY + settingsDestinationIndex * railDestinationHeight);
     ASSERT_TRUE(session.click(settings));
     // The settings tab with its collapsed sections: Mixer's header lies between the first two rules.
     std::vector<int> rules;
@@ -243,7 +152,7 @@ TEST(SettingsEndToEnd, AMetronomeVolumeDraggedRightBeforeSigtermIsInThePreferenc
     ASSERT_TRUE(exit.has_value()) << "no exit within 30 s\n" << failure();
     EXPECT_EQ(*exit, 0) << failure();
 
-    const QString path = findPreferences(home.path());
+    const QString path = findInHome(QStringLiteral("preferences.json"));
     ASSERT_FALSE(path.isEmpty()) << "no preferences.json under the home folder\n" << failure();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
