@@ -3,14 +3,11 @@
 #include "core/widgets/beat_indicator_layout.h"
 #include "core/widgets/ov_beat_indicator_state.h"
 
+#include <algorithm>
+
 namespace orvanta {
 
-BeatDot::BeatDot(QQuickItem* parent)
-    : QQuickItem(parent), fadeOut_(fadeDuration, [this](std::chrono::milliseconds t) {
-          setFade(1.0 - static_cast<double>(t.count()) / static_cast<double>(fadeDuration.count()));
-      }) {
-    applyDiameter();
-}
+BeatDot::BeatDot(QQuickItem* parent) : QQuickItem(parent) { applyDiameter(); }
 
 BeatDot::~BeatDot() {
     if (indicator_) indicator_->detachDot(dotIndex_, this);
@@ -34,7 +31,6 @@ void BeatDot::componentComplete() {
 }
 
 void BeatDot::light(AccentLevel level) {
-    fadeOut_.stop();
     const bool newLevel = level != level_;
     level_ = level;
     if (newLevel) {
@@ -42,8 +38,15 @@ void BeatDot::light(AccentLevel level) {
         emit levelChanged();
         if (fade_ == 1.0) emit fadeChanged();  // same fade, other colour
     }
+    lit_.start();
     setFade(1.0);
-    fadeOut_.start();
+}
+
+bool BeatDot::advanceFade() {
+    if (fade_ <= 0.0) return false;
+    const double elapsed = static_cast<double>(lit_.nsecsElapsed()) / 1e6;
+    setFade(std::max(0.0, 1.0 - elapsed / static_cast<double>(fadeDuration.count())));
+    return fade_ > 0.0;
 }
 
 QColor BeatDot::fill() const { return QColor::fromRgba(BeatIndicatorLayout::dotColor(level_, fade_)); }

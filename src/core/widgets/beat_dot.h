@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/domain/accent_level.h"
-#include "core/widgets/callback_animation.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -15,12 +15,14 @@ namespace orvanta {
 class OVBeatIndicatorState;
 
 // One dot of the beat indicator: the accent level it was last lit with and its fade, which runs
-// from 1 back to 0 over 200 ms, linearly, from each lighting. It sizes itself by the level (24 px
-// high, else 20) and works out its colour and glow, so a beat changes a few values here and the
-// drawn circle and glow only read them. It joins `indicator` as dot `dotIndex` when created.
+// from 1 back to 0 over 200 ms, linearly, from each lighting (the indicator's frame ticker moves
+// it on). It sizes itself by the level (24 px high, else 20) and works out its colour and glow, so
+// a beat changes a few values here and the drawn circle and glow only read them. It joins
+// `indicator` as dot `dotIndex` when created.
 class BeatDot : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("core/widgets/ov_beat_indicator_state.h")
     Q_PROPERTY(orvanta::OVBeatIndicatorState* indicator READ indicator WRITE setIndicator NOTIFY placeChanged)
     Q_PROPERTY(int dotIndex READ dotIndex WRITE setDotIndex NOTIFY placeChanged)
     Q_PROPERTY(int level READ levelIndex NOTIFY levelChanged)
@@ -39,8 +41,10 @@ public:
     int dotIndex() const { return dotIndex_; }
     void setDotIndex(int index);
 
-    // Stores the level and runs the fade from 1 again; a fade in progress is abandoned.
+    // Stores the level and sets the fade to 1 again; a fade in progress is abandoned.
     void light(AccentLevel level);
+    // Moves the fade on to the time since the last lighting; whether it is still above 0.
+    bool advanceFade();
 
     AccentLevel level() const { return level_; }
     int levelIndex() const { return static_cast<int>(level_); }
@@ -65,7 +69,7 @@ private:
     int dotIndex_ = -1;
     AccentLevel level_ = AccentLevel::normal;
     double fade_ = 0;
-    CallbackAnimation fadeOut_;
+    QElapsedTimer lit_;
 };
 
 }  // namespace orvanta

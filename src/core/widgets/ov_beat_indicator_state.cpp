@@ -5,7 +5,13 @@
 
 namespace orvanta {
 
-OVBeatIndicatorState::OVBeatIndicatorState(QQuickItem* parent) : QQuickItem(parent) {}
+OVBeatIndicatorState::OVBeatIndicatorState(QQuickItem* parent)
+    : QQuickItem(parent), fades_([this] {
+          bool fading = false;
+          for (const auto& dot : dots_)
+              if (dot && dot->advanceFade()) fading = true;
+          if (!fading) fades_.stop();
+      }) {}
 
 void OVBeatIndicatorState::setBeatCount(int beatCount) {
     if (beatCount == beatCount_) return;
@@ -27,7 +33,10 @@ QVariantList OVBeatIndicatorState::rowLengths() const {
 }
 
 void OVBeatIndicatorState::activateBeat(int beatNumber, const QVariant& level) {
-    if (BeatDot* lit = dot(beatNumber - 1)) lit->light(static_cast<AccentLevel>(KitMath::levelIndex(level)));
+    BeatDot* lit = dot(beatNumber - 1);
+    if (!lit) return;
+    lit->light(static_cast<AccentLevel>(KitMath::levelIndex(level)));
+    if (fades_.state() != QAbstractAnimation::Running) fades_.start();
 }
 
 BeatDot* OVBeatIndicatorState::dot(int index) const {

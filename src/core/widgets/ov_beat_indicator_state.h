@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/beat_dot.h"
+#include "core/widgets/frame_ticker.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -13,8 +14,9 @@ namespace orvanta {
 
 // The beat indicator's state, as the base of its QML item: the drawn dots (at most 32, each a
 // BeatDot that joins when created) and `activateBeat`, which the owner calls through the
-// indicator's id on every beat. Lighting a dot touches that dot alone; the dots are made afresh,
-// unlit and normal, only when the number of dots changes.
+// indicator's id on every beat. Lighting a dot touches that dot alone; one frame ticker moves
+// every fading dot on; the dots are made afresh, unlit and normal, only when the number of dots
+// changes.
 class OVBeatIndicatorState : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +50,8 @@ private:
     int beatCount_ = 0;
     int dotCount_ = 0;
     std::vector<QPointer<BeatDot>> dots_;
+    // Runs while any dot fades.
+    FrameTicker fades_;
 };
 
 }  // namespace orvanta

@@ -7,11 +7,12 @@
 namespace orvanta {
 
 OVBpmDisplayState::OVBpmDisplayState(QQuickItem* parent)
-    : QQuickItem(parent), swell_(2 * halfPulse, [this](std::chrono::milliseconds t) {
+    : QQuickItem(parent), swell_([this] {
           // Up over the first half, down over the second: the same curve both ways.
           const double half = static_cast<double>(halfPulse.count());
-          const double at = static_cast<double>(t.count());
+          const double at = static_cast<double>(pulsed_.nsecsElapsed()) / 1e6;
           setProgress(std::clamp(at <= half ? at / half : (2 * half - at) / half, 0.0, 1.0));
+          if (at >= 2 * half) swell_.stop();
       }) {}
 
 double OVBpmDisplayState::glow() const { return exponentialEaseOut(progress_); }
@@ -19,9 +20,9 @@ double OVBpmDisplayState::glow() const { return exponentialEaseOut(progress_); }
 double OVBpmDisplayState::pulseScale() const { return bpmPulseScale(progress_); }
 
 void OVBpmDisplayState::pulse() {
-    swell_.stop();
+    pulsed_.start();
     setProgress(0);
-    swell_.start();
+    if (swell_.state() != QAbstractAnimation::Running) swell_.start();
 }
 
 void OVBpmDisplayState::setProgress(double progress) {

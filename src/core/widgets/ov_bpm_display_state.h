@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/widgets/callback_animation.h"
+#include "core/widgets/frame_ticker.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +12,8 @@ namespace orvanta {
 
 // The tempo read-out's pulse, as the base of its QML item: `pulse()` (called through the item's
 // id on every beat) runs the progress from 0 to 1 over 150 ms and back over 150 ms; a pulse while
-// one runs starts again from 0. Scale and glow follow through the exponential ease-out.
+// one runs starts again from 0. Scale and glow follow through the exponential ease-out. A frame
+// ticker runs through a run of pulses, so a pulse only notes its time.
 class OVBpmDisplayState : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +39,8 @@ private:
     void setProgress(double progress);
 
     double progress_ = 0;
-    CallbackAnimation swell_;
+    QElapsedTimer pulsed_;
+    FrameTicker swell_;
 };
 
 }  // namespace orvanta
