@@ -30,7 +30,7 @@ void BeatDot::componentComplete() {
     if (indicator_) indicator_->attachDot(dotIndex_, this);
 }
 
-void BeatDot::light(AccentLevel level) {
+void BeatDot::light(AccentLevel level, int now) {
     const bool newLevel = level != level_;
     level_ = level;
     if (newLevel) {
@@ -38,13 +38,13 @@ void BeatDot::light(AccentLevel level) {
         emit levelChanged();
         if (fade_ == 1.0) emit fadeChanged();  // same fade, other colour
     }
-    lit_.start();
+    litAt_ = now;
     setFade(1.0);
 }
 
-bool BeatDot::advanceFade() {
+bool BeatDot::advanceFade(int now) {
     if (fade_ <= 0.0) return false;
-    const double elapsed = static_cast<double>(lit_.nsecsElapsed()) / 1e6;
+    const double elapsed = now - litAt_;
     setFade(std::max(0.0, 1.0 - elapsed / static_cast<double>(fadeDuration.count())));
     return fade_ > 0.0;
 }

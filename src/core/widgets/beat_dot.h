@@ -3,7 +3,6 @@
 #include "core/domain/accent_level.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -15,9 +14,9 @@ namespace orvanta {
 class OVBeatIndicatorState;
 
 // One dot of the beat indicator: the accent level it was last lit with and its fade, which runs
-// from 1 back to 0 over 200 ms, linearly, from each lighting (the indicator's frame ticker moves
-// it on). It sizes itself by the level (24 px high, else 20) and works out its colour and glow, so
-// a beat changes a few values here and the drawn circle and glow only read them. It joins
+// from 1 back to 0 over 200 ms, linearly, from each lighting, in the indicator's frame ticker time
+// (milliseconds). It sizes itself by the level (24 px high, else 20) and works out its colour and
+// glow, so a beat changes a few values here and the drawn circle and glow only read them. It joins
 // `indicator` as dot `dotIndex` when created.
 class BeatDot : public QQuickItem {
     Q_OBJECT
@@ -41,10 +40,11 @@ public:
     int dotIndex() const { return dotIndex_; }
     void setDotIndex(int index);
 
-    // Stores the level and sets the fade to 1 again; a fade in progress is abandoned.
-    void light(AccentLevel level);
-    // Moves the fade on to the time since the last lighting; whether it is still above 0.
-    bool advanceFade();
+    // Stores the level and sets the fade to 1 again, counting from ticker time now; a fade in
+    // progress is abandoned.
+    void light(AccentLevel level, int now);
+    // Moves the fade on to ticker time now; whether it is still above 0.
+    bool advanceFade(int now);
 
     AccentLevel level() const { return level_; }
     int levelIndex() const { return static_cast<int>(level_); }
@@ -69,7 +69,7 @@ private:
     int dotIndex_ = -1;
     AccentLevel level_ = AccentLevel::normal;
     double fade_ = 0;
-    QElapsedTimer lit_;
+    int litAt_ = 0;
 };
 
 }  // namespace orvanta

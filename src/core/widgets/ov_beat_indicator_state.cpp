@@ -6,10 +6,10 @@
 namespace orvanta {
 
 OVBeatIndicatorState::OVBeatIndicatorState(QQuickItem* parent)
-    : QQuickItem(parent), fades_([this] {
+    : QQuickItem(parent), fades_([this](int now) {
           bool fading = false;
           for (const auto& dot : dots_)
-              if (dot && dot->advanceFade()) fading = true;
+              if (dot && dot->advanceFade(now)) fading = true;
           if (!fading) fades_.stop();
       }) {}
 
@@ -35,8 +35,10 @@ QVariantList OVBeatIndicatorState::rowLengths() const {
 void OVBeatIndicatorState::activateBeat(int beatNumber, const QVariant& level) {
     BeatDot* lit = dot(beatNumber - 1);
     if (!lit) return;
-    lit->light(static_cast<AccentLevel>(KitMath::levelIndex(level)));
-    if (fades_.state() != QAbstractAnimation::Running) fades_.start();
+    // A ticker (re)started here counts from 0, and ticks once at once: the dot is lit first.
+    const bool running = fades_.state() == QAbstractAnimation::Running;
+    lit->light(static_cast<AccentLevel>(KitMath::levelIndex(level)), running ? fades_.currentTime() : 0);
+    if (!running) fades_.start();
 }
 
 BeatDot* OVBeatIndicatorState::dot(int index) const {

@@ -7,10 +7,10 @@
 namespace orvanta {
 
 OVBpmDisplayState::OVBpmDisplayState(QQuickItem* parent)
-    : QQuickItem(parent), swell_([this] {
+    : QQuickItem(parent), swell_([this](int now) {
           // Up over the first half, down over the second: the same curve both ways.
           const double half = static_cast<double>(halfPulse.count());
-          const double at = static_cast<double>(pulsed_.nsecsElapsed()) / 1e6;
+          const double at = now - pulsedAt_;
           setProgress(std::clamp(at <= half ? at / half : (2 * half - at) / half, 0.0, 1.0));
           if (at >= 2 * half) swell_.stop();
       }) {}
@@ -20,9 +20,11 @@ double OVBpmDisplayState::glow() const { return exponentialEaseOut(progress_); }
 double OVBpmDisplayState::pulseScale() const { return bpmPulseScale(progress_); }
 
 void OVBpmDisplayState::pulse() {
-    pulsed_.start();
+    // A ticker (re)started here counts from 0, and ticks once at once.
+    const bool running = swell_.state() == QAbstractAnimation::Running;
+    pulsedAt_ = running ? swell_.currentTime() : 0;
     setProgress(0);
-    if (swell_.state() != QAbstractAnimation::Running) swell_.start();
+    if (!running) swell_.start();
 }
 
 void OVBpmDisplayState::setProgress(double progress) {

@@ -2,7 +2,6 @@
 
 #include "core/widgets/frame_ticker.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,7 +38,7 @@ private:
     void setProgress(double progress);
 
     double progress_ = 0;
-    QElapsedTimer pulsed_;
+    int pulsedAt_ = 0;  // ticker time
     FrameTicker swell_;
 };
 

@@ -143,6 +143,82 @@ Item {
             compare(dotOf(indicator, 2).level, OVAccent.High)
         }
 
+        // Fades and pulses run on the clock Qt Quick's animations use: on a test's stepped clock
+        // they stand still while it stands and move by exactly its steps. A looping animation
+        // keeps that clock running between steps, as the live page's background does.
+        NumberAnimation {
+            id: keepClockRunning
+            target: scene
+            property: "opacity"
+            from: 1
+            to: 1
+            duration: 1000
+            loops: Animation.Infinite
+        }
+        function onSteppedClock(body) {
+            AnimationClock.freeze()
+            keepClockRunning.start()
+            wait(20)
+            try {
+                body()
+            } finally {
+                keepClockRunning.stop()
+                AnimationClock.release()
+            }
+        }
+        // Each step: the call made (if any), the clock's advance, then the values expected.
+        function step(act, ms) {
+            act()
+            wait(20)  // a ticker started by the call joins the clock's next step (queued)
+            AnimationClock.advance(ms)
+        }
+
+        function test_dotFadesFollowTheAnimationClock() {
+            const indicator = createTemporaryObject(indicatorComponent, scene, { beatCount: 4 })
+            const first = dotOf(indicator, 0)
+            const second = dotOf(indicator, 1)
+            onSteppedClock(() => {
+                const steps = [
+                    // [act, advance ms, fade of dot 1, fade of dot 2]
+                    [() => indicator.activateBeat(1, OVAccent.High), 0, 1, 0],
+                    [() => wait(50), 0, 1, 0],
+                    [() => {}, 100, 0.5, 0],
+                    [() => indicator.activateBeat(2, OVAccent.Low), 50, 0.25, 0.75],
+                    [() => {}, 50, 0, 0.5],
+                    [() => indicator.activateBeat(1, OVAccent.Normal), 100, 0.5, 0],
+                    [() => {}, 100, 0, 0],
+                    [() => indicator.activateBeat(1, OVAccent.High), 40, 0.8, 0],
+                ]
+                for (let i = 0; i < steps.length; ++i) {
+                    step(steps[i][0], steps[i][1])
+                    fuzzyCompare(first.fade, steps[i][2], 1e-9, "dot 1 after step " + i)
+                    fuzzyCompare(second.fade, steps[i][3], 1e-9, "dot 2 after step " + i)
+                }
+                compare(findChild(first, "dotGlow").opacity, 0.6 * 0.8)
+            })
+        }
+
+        function test_bpmPulseFollowsTheAnimationClock() {
+            const display = createTemporaryObject(bpmComponent, scene)
+            onSteppedClock(() => {
+                const steps = [
+                    // [act, advance ms, progress]
+                    [() => display.pulse(), 0, 0],
+                    [() => wait(50), 0, 0],
+                    [() => {}, 75, 0.5],
+                    [() => {}, 75, 1],
+                    [() => {}, 75, 0.5],
+                    [() => display.pulse(), 30, 0.2],
+                    [() => {}, 270, 0],
+                ]
+                for (let i = 0; i < steps.length; ++i) {
+                    step(steps[i][0], steps[i][1])
+                    fuzzyCompare(display.progress, steps[i][2], 1e-9, "after step " + i)
+                }
+                compare(findChild(display, "bpmColumn").scale, 1.0)
+            })
+        }
+
         function test_bpmReadoutLook() {
             const display = createTemporaryObject(bpmComponent, scene, { bpm: 1000000 })
             const number = findChild(display, "bpmNumber")
