@@ -92,9 +92,19 @@ TEST_F(SongsTabEndToEnd, ASongCreatedInTheWindowIsListedAndStored) {
     ASSERT_TRUE(session.xdotool({"type", "--delay", "20", "Encore <b>7</b>"}));
     ASSERT_TRUE(session.xdotool({"key", "Return"}));
 
-    // The list with its one row: the dialog gone, the empty state's button with it.
-    const QImage listed = session.waitFor([&](const QImage& s) { return primaryButtons(s, window).size() == 1; }, 30000);
-    ASSERT_FALSE(listed.isNull()) << "the list never lost its empty state\n" << failure();
+    // The list with its one row: the dialog gone, the empty state's button with it, and the row's
+    // title under the header in full white once the row has faded in.
+    const QRect firstRow(QPoint(listPane.left(), buttons[0].bottom() + 8), QSize(listPane.width(), 100));
+    const QImage listed = session.waitFor(
+        [&](const QImage& s) {
+            if (primaryButtons(s, window).size() != 1) return false;
+            for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+                for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+                    if (near(s.pixelColor(x, y), Qt::white, 10)) return true;
+            return false;
+        },
+        30000);
+    ASSERT_FALSE(listed.isNull()) << "the list never showed the new row\n" << failure();
     listed.save(shotFolder() + QStringLiteral("/songs_e2e_listed.png"));
 
     const auto exit = app.terminateAndWait(30000);
