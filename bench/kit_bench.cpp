@@ -10,6 +10,7 @@
 
 #include "core/widgets/kit_fonts.h"
 #include "core/widgets/loop_expanded_accent_rows.h"
+#include "core/widgets/ov_beat_indicator_state.h"
 #include "core/widgets/shadow_image_cache.h"
 
 #include <QElapsedTimer>
@@ -230,9 +231,15 @@ bool benchBeats(QQmlEngine& engine, double seconds, BeatPath path, const char* n
     }
     if (path != BeatPath::emptyScriptHandler) {
         // Every dot was lit at least once: the last one too, and in its level's size.
-        auto* lastDot = root->findChild<QQuickItem*>(QStringLiteral("beatDot31"));
-        ok = ok && lastDot && (number < 32 || lastDot->width() == 20);
+        const auto* indicator = qobject_cast<OVBeatIndicatorState*>(beats);
+        const BeatDot* lastDot = indicator ? indicator->dot(31) : nullptr;
+        const bool lit = lastDot && (number < 32 || lastDot->width() == 20);
+        if (!lit)
+            std::fprintf(stderr, "beats (%s): the last dot %s\n", name,
+                         lastDot ? qPrintable(QStringLiteral("is %1 wide").arg(lastDot->width())) : "is missing");
+        ok = ok && lit;
     }
+    if (!ok) std::fprintf(stderr, "beats (%s): a call failed or a dot was not lit\n", name);
     std::printf("metric kit_beat_%s_activations %zu count\n", name, activationUs.size());
     std::printf("metric kit_beat_%s_activation_p95 %.1f us\n", name, percentile(activationUs, 0.95));
     std::printf("metric kit_beat_%s_activation_max %.1f us\n", name, percentile(activationUs, 1.0));
