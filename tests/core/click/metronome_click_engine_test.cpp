@@ -489,10 +489,13 @@ TEST(ClickEngineOnTheEventLoop, ZeroIntervalPulsesGoOnePerEventAndTimersStillRun
     engine.start(zero);
     EXPECT_EQ(output->calls.size(), 1u);  // start never runs the following pulses itself
 
+    // On a busy machine the timer may be due before the loop first turns, so wait for both: a
+    // timer that runs while pulses keep going one per event.
     bool timerRan = false;
     QTimer::singleShot(5ms, [&] { timerRan = true; });
-    EXPECT_TRUE(testing::runLoopUntil([&] { return timerRan; }, 2s));
+    EXPECT_TRUE(testing::runLoopUntil([&] { return timerRan && output->calls.size() > 1; }, 2s));
     engine.stop();
+    EXPECT_TRUE(timerRan);
     EXPECT_GT(output->calls.size(), 1u);
 }
 

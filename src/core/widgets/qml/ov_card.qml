@@ -19,6 +19,10 @@ Item {
                                                          0.10 + 0.10 * (breathing.item ? breathing.item.phase : 0))
                                                : Theme.border
     readonly property bool blurShown: blur.active
+    // The breathing border and the blur's tracking stop while nobody can see them: running
+    // animations keep the loop ticking every frame even with the window minimised.
+    readonly property bool animating: Window.window !== null && Window.visibility !== Window.Minimized
+                                      && Window.visibility !== Window.Hidden
 
     implicitWidth: holder.childrenRect.width + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
@@ -76,7 +80,7 @@ Item {
             FrameAnimation {
                 id: sourceRectTracker
                 property rect rect: Qt.rect(0, 0, card.width, card.height)
-                running: true
+                running: card.animating
                 onTriggered: {
                     const p = card.mapToItem(card.backdrop, 0, 0)
                     if (p.x !== rect.x || p.y !== rect.y || card.width !== rect.width || card.height !== rect.height)
@@ -120,7 +124,7 @@ Item {
 
             SequentialAnimation on phase {
                 id: breathe
-                running: true
+                running: card.animating
                 loops: Animation.Infinite
                 NumberAnimation { from: 0; to: 1; duration: 3000 }
                 NumberAnimation { from: 1; to: 0; duration: 3000 }

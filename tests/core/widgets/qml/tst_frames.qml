@@ -93,6 +93,17 @@ Item {
             compare(child.mapToItem(card, 0, 0), Qt.point(8, 8))
         }
 
+        function test_glassAnimationPausesWhileTheWindowIsMinimised() {
+            const card = createTemporaryObject(cardComponent, scene, { glass: true })
+            const animation = findChild(card, "glassBorderAnimation")
+            verify(animation.running)
+            const window = scene.Window.window
+            window.showMinimized()
+            tryVerify(() => !animation.running, 1000, "paused while minimised")
+            window.showNormal()
+            tryVerify(() => animation.running, 1000, "running again once shown")
+        }
+
         function test_headerWithoutToggleIgnoresTapsAndKeys() {
             const header = createTemporaryObject(headerComponent, scene, { expanded: true })
             verify(!findChild(header, "sectionChevron").visible)
