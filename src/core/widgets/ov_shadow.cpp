@@ -65,7 +65,17 @@ void OVShadow::setPaintedRect(const QRectF& rect) {
     QMetaObject::invokeMethod(this, [this] { emit paintedRectChanged(); }, Qt::QueuedConnection);
 }
 
+void OVShadow::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    // A hidden glow was left as it was (see updatePaintNode); shown again, it paints its current shape.
+    if (change == ItemVisibleHasChanged && value.boolValue) update();
+}
+
 QSGNode* OVShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    // The scene graph updates hidden items too. Most glows wait hidden for a hover or a state (every
+    // tile and button has one), and blurring each new size is the expensive part of a page's first
+    // frame, so a hidden glow keeps its node as it is until it is shown.
+    if (!isVisible()) return oldNode;
     auto* node = static_cast<QSGImageNode*>(oldNode);
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     auto image = color_.alpha() == 0 ? nullptr : ShadowImageCache::shared().tinted(shapeFor(dpr), color_);

@@ -26,25 +26,58 @@ std::vector<float> gaussianKernel(double sigma) {
     return kernel;
 }
 
+// out[i] = sum over t < taps of src[i + t * stride] x kernel[t], each sum taken in kernel order from
+// 0. A block of neighbouring outputs stays in registers across the taps, which the compiler turns
+// into vector code; every output still adds the same products in the same order.
+template <int Lanes>
+int convolveBlocks(const float* src, std::ptrdiff_t stride, const float* kernel, int taps, float* out, int from,
+                   int n) {
+    int i = from;
+    for (; i + Lanes <= n; i += Lanes) {
+        float sum[Lanes] = {};
+        for (int t = 0; t < taps; ++t) {
+            const float k = kernel[t];
+            const float* in = src + i + t * stride;
+            for (int lane = 0; lane < Lanes; ++lane) sum[lane] += in[lane] * k;
+        }
+        std::copy(sum, sum + Lanes, out + i);
+    }
+    return i;
+}
+
+void convolve(const float* src, std::ptrdiff_t stride, const float* kernel, int taps, float* out, int n) {
+    int i = convolveBlocks<32>(src, stride, kernel, taps, out, 0, n);
+    i = convolveBlocks<8>(src, stride, kernel, taps, out, i, n);
+    for (; i < n; ++i) {
+        float sum = 0;
+        for (int t = 0; t < taps; ++t) sum += src[i + t * stride] * kernel[t];
+        out[i] = sum;
+    }
+}
+
 // One direction of a separable blur over a w x h float plane; samples past the edge count as 0.
+// A line is read with a zero border as wide as the kernel's radius: a tap on the border adds +0 to
+// its sum, which leaves the sum as it was, exactly as if the tap were skipped. Columns skip the
+// taps past the top and bottom instead (a whole row at a time).
 void blurPass(const std::vector<float>& in, std::vector<float>& out, int w, int h, const std::vector<float>& kernel,
               bool horizontal) {
     const int radius = static_cast<int>(kernel.size() / 2);
-    const int length = horizontal ? w : h;
-    const int lines = horizontal ? h : w;
-    const int step = horizontal ? 1 : w;
-    const int lineStep = horizontal ? w : 1;
-    for (int line = 0; line < lines; ++line) {
-        const float* src = in.data() + static_cast<std::ptrdiff_t>(line) * lineStep;
-        float* dst = out.data() + static_cast<std::ptrdiff_t>(line) * lineStep;
-        for (int i = 0; i < length; ++i) {
-            const int from = std::max(0, i - radius);
-            const int to = std::min(length - 1, i + radius);
-            float sum = 0;
-            const float* k = kernel.data() + (from - i + radius);
-            for (int j = from; j <= to; ++j) sum += src[static_cast<std::ptrdiff_t>(j) * step] * *k++;
-            dst[static_cast<std::ptrdiff_t>(i) * step] = sum;
+    if (horizontal) {
+        std::vector<float> padded(static_cast<std::size_t>(w + 2 * radius), 0.0f);
+        for (int line = 0; line < h; ++line) {
+            const float* src = in.data() + static_cast<std::ptrdiff_t>(line) * w;
+            std::copy(src, src + w, padded.begin() + radius);
+            convolve(padded.data(), 1, kernel.data(), static_cast<int>(kernel.size()),
+                     out.data() + static_cast<std::ptrdiff_t>(line) * w, w);
         }
+        return;
+    }
+    for (int line = 0; line < h; ++line) {
+        // Taps t reach row line - radius + t.
+        const int first = std::max(0, radius - line);
+        const int last = std::min(2 * radius, h - 1 - line + radius);
+        convolve(in.data() + static_cast<std::ptrdiff_t>(line - radius + first) * w, w, kernel.data() + first,
+                 last - first + 1, out.data() + static_cast<std::ptrdiff_t>(line) * w, w);
     }
 }
 

@@ -61,8 +61,22 @@ T.Control {
         onClicked: root.activate()
     }
 
-    OVToolTip {
-        text: root.tooltip
-        shown: root.tooltip !== "" && mouse.containsMouse
+    // Built at the first hover (a page shows many of these buttons, and few are ever hovered).
+    readonly property T.ToolTip tip: _tip
+    property T.ToolTip _tip: null
+    Component {
+        id: tipComponent
+        OVToolTip {
+            text: root.tooltip
+            shown: root.tooltip !== "" && mouse.containsMouse
+        }
+    }
+    Connections {
+        target: mouse
+        enabled: root._tip === null
+        function onContainsMouseChanged() {
+            if (mouse.containsMouse && root.tooltip !== "")
+                root._tip = tipComponent.createObject(root)
+        }
     }
 }

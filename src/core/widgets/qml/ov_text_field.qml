@@ -4,7 +4,8 @@ import Orvanta.Widgets
 
 // A filled single-line text field over the owner's `controller` (an OVTextController). Enter calls
 // `submitAction` with the text. `keyboardType` "number" only hints on-screen keyboards: any text is
-// accepted. A non-empty `errorText` draws the error outline and the message below the field.
+// accepted. A non-empty `errorText` draws the error outline and the message below the field. The
+// right-click menu (`contextMenu`) is built at the first right-click; null before.
 Item {
     id: root
 
@@ -18,7 +19,8 @@ Item {
 
     readonly property alias text: input.text
     readonly property alias input: input
-    readonly property alias contextMenu: menu
+    readonly property OVTextFieldMenu contextMenu: _menu
+    property OVTextFieldMenu _menu: null
     readonly property bool hasError: errorText !== ""
 
     implicitWidth: 280
@@ -86,8 +88,9 @@ Item {
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: (eventPoint) => {
-                menu.field = input
-                menu.popup(input, eventPoint.position.x, eventPoint.position.y)
+                if (!root._menu)
+                    root._menu = menuComponent.createObject(root, { field: input })
+                root._menu.popup(input, eventPoint.position.x, eventPoint.position.y)
             }
         }
     }
@@ -105,8 +108,9 @@ Item {
         color: Theme.error
     }
 
-    OVTextFieldMenu {
-        id: menu
+    Component {
+        id: menuComponent
+        OVTextFieldMenu {}
     }
 
     Connections {

@@ -110,10 +110,27 @@ Item {
             verify(button.width < scene.width)
         }
 
+        Component {
+            id: hiddenGlowComponent
+            OVShadow { width: 120; height: 40; radius: 12; blur: 12; color: Theme.accent; visible: false }
+        }
+
+        function test_aGlowShownAfterWaitingHiddenPaintsItsCurrentShape_data() {
+            return [{ tag: "as it was", width: 120 }, { tag: "resized while hidden", width: 200 }]
+        }
+        function test_aGlowShownAfterWaitingHiddenPaintsItsCurrentShape(data) {
+            const glow = createTemporaryObject(hiddenGlowComponent, scene, { x: 100, y: 100 })
+            waitForRendering(scene)
+            glow.width = data.width
+            glow.visible = true
+            // The blur reaches past the box on both sides alike.
+            tryVerify(() => glow.paintedRect.width > data.width, 2000)
+            fuzzyCompare(glow.paintedRect.x + glow.paintedRect.width / 2, data.width / 2, 1)
+            verify(glow.paintedRect.x < 0)
+        }
+
         function tipOf(button) {
-            for (let i = 0; i < button.data.length; ++i)
-                if (button.data[i] instanceof T.ToolTip) return button.data[i]
-            return null
+            return button.tip instanceof T.ToolTip ? button.tip : null
         }
 
         function test_iconButtonTipOpensAfterTheDelayUnderThePointer() {
