@@ -2,7 +2,9 @@
 // Orvanta.SongEditor) on a registry of the application's entries over a temporary database, UI timers
 // on virtual time. For a typical song (200 bars, 5 tempo changes, 2 loops) and a large one (the beatmap
 // benchmark's generated song at its largest size under the played-bar limit, made valid): the song from
-// the screen's creation to the first frame painted with the form; a Title keystroke to the next frame
+// its delivery to the form (the form's fields of the song) to the first frame painted with the form,
+// and beside it the same frame from the screen's creation (the database read included, and for the
+// process's first page the first creation of the page's QML types); a Title keystroke to the next frame
 // (p95 of 40); the auto-save timer firing to the change stored, delivered back and merged into the form,
 // with the longest UI-loop stall meanwhile; and, on a song of 10,000 expanded accent rows, a pattern edit
 // to the next frame. Prints "metric <name> <value> <unit>" lines and the load average; exits non-zero
@@ -94,7 +96,8 @@ QByteArray screenQml(const QString& songId) {
 struct Opened {
     std::unique_ptr<Screen> screen;
     SongEditorFormModel* form = nullptr;
-    double firstFrameMs = -1;
+    double createdToFrameMs = -1;
+    double deliveredToFrameMs = -1;
 };
 
 Opened open(QQmlEngine& engine, const QString& songId) {
@@ -104,10 +107,18 @@ Opened open(QQmlEngine& engine, const QString& songId) {
     opened.screen = std::make_unique<Screen>(engine, screenQml(songId));
     opened.form = opened.screen->root ? opened.screen->root->findChild<SongEditorFormModel*>() : nullptr;
     if (!opened.form) return opened;
-    opened.firstFrameMs = opened.screen->untilFramePainted(since, [&] {
+    // The song reaches the form when the form first takes its fields (before the screen reacts to it);
+    // a song at hand while the screen was built counts as delivered then.
+    double deliveredAt = opened.form->status() == SongEditorFormModel::Status::Ready ? msSince(since) : -1;
+    const auto delivery = QObject::connect(opened.form, &SongEditorFormModel::fieldsChanged, [&] {
+        if (deliveredAt < 0) deliveredAt = msSince(since);
+    });
+    opened.createdToFrameMs = opened.screen->untilFramePainted(since, [&] {
         return opened.form->status() == SongEditorFormModel::Status::Ready &&
                opened.screen->find(QStringLiteral("songEditorTitleField")) != nullptr;
     });
+    QObject::disconnect(delivery);
+    if (opened.createdToFrameMs >= 0 && deliveredAt >= 0) opened.deliveredToFrameMs = opened.createdToFrameMs - deliveredAt;
     return opened;
 }
 
@@ -121,9 +132,10 @@ void sendKey(QQuickWindow& window, int key, const QString& text) {
 void measureSong(TestAppRegistry& app, QQmlEngine& engine, const Song& stored, const QString& size) {
     awaitTask(app.registry().read(songRepositoryProvider).saveSong(stored));
     Opened opened = open(engine, stored.id);
-    check(opened.firstFrameMs >= 0, size + ": form painted");
-    if (opened.firstFrameMs < 0) return;
-    metric(QStringLiteral("song_editor.%1.delivered_to_first_frame").arg(size), opened.firstFrameMs, "ms");
+    check(opened.deliveredToFrameMs >= 0, size + ": form painted");
+    if (opened.deliveredToFrameMs < 0) return;
+    metric(QStringLiteral("song_editor.%1.delivered_to_first_frame").arg(size), opened.deliveredToFrameMs, "ms");
+    metric(QStringLiteral("song_editor.%1.created_to_first_frame").arg(size), opened.createdToFrameMs, "ms");
     Screen& screen = *opened.screen;
     SongEditorFormModel& form = *opened.form;
     // The opening's own save, out of the way.
@@ -174,8 +186,8 @@ void measureExpandedRows(TestAppRegistry& app, QQmlEngine& engine) {
     const Song stored = manyRowsSong();
     awaitTask(app.registry().read(songRepositoryProvider).saveSong(stored));
     Opened opened = open(engine, stored.id);
-    check(opened.firstFrameMs >= 0, "rows: form painted");
-    if (opened.firstFrameMs < 0) return;
+    check(opened.createdToFrameMs >= 0, "rows: form painted");
+    if (opened.createdToFrameMs < 0) return;
     auto* sections = opened.screen->root->findChild<SongEditorSections*>();
     check(sections && sections->expandedRows()->count() == 10000, "rows: 10,000 expanded rows");
     if (!sections) return;
