@@ -83,46 +83,72 @@ void SoLoudAudioEngine::applyVolumeAndLimiter() {
     client_->setLimiter(AudioLimiterSettings{});
 }
 
+// Every step of initialize and dispose after a wait first asks this: the engine may have been
+// destroyed meanwhile, and then the step ends without touching it.
+bool isGone(const std::shared_ptr<std::uint64_t>& life) { return *life == kEngineGone; }
+
 QCoro::Task<void> SoLoudAudioEngine::initialize() {
-    auto hold = co_await lifecycle_.acquire();
-    if (client_->isInitialized()) {
+    const auto life = life_;
+    const auto gate = lifecycle_;
+    // What it awaits stays alive with the frame, also when the engine goes.
+    const auto session = session_;
+    const auto client = client_;
+    auto hold = co_await gate->acquire();
+    if (isGone(life)) co_return;
+    if (client->isInitialized()) {
         applyVolumeAndLimiter();
         co_return;
     }
-    co_await session_->configureForPlayback();
-    co_await session_->activate();
-    co_await client_->init(AudioEngineConfig{});
-    applyVolumeAndLimiter();
-    for (const ClickSoundSet set : enumValues<ClickSoundSet>()) co_await loadClickSoundSet(set);
-    co_await loadCueSources();
+    try {
+        co_await session->configureForPlayback();
+        if (isGone(life)) co_return;
+        co_await session->activate();
+        if (isGone(life)) co_return;
+        co_await client->init(AudioEngineConfig{});
+        if (isGone(life)) co_return;
+        applyVolumeAndLimiter();
+        for (const ClickSoundSet set : enumValues<ClickSoundSet>()) {
+            co_await loadClickSoundSet(set);
+            if (isGone(life)) co_return;
+        }
+        co_await loadCueSources();
+    } catch (...) {
+        // A client that went with its engine fails the load it was running; nobody is left to tell.
+        if (!isGone(life)) throw;
+    }
 }
 
-void SoLoudAudioEngine::releaseSources(std::span<const SoLoudSourceHandle> sources) {
-    if (!client_->isInitialized()) return;  // shutting the player down freed them already
+void SoLoudAudioEngine::releaseSources(SoLoudClient& client, std::span<const SoLoudSourceHandle> sources) {
+    if (!client.isInitialized()) return;  // shutting the player down freed them already
     for (const SoLoudSourceHandle source : sources)
-        if (source.id != 0) client_->releaseSource(source);
+        if (source.id != 0) client.releaseSource(source);
 }
 
 QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
     if (!client_->isInitialized() || clickSets_[indexOf(set)]) co_return;
     const auto life = life_;
+    const auto client = client_;
     const std::uint64_t startedIn = *life;
     const ClickSoundSetAssets assets = ClickSoundSetAssets::forSoundSet(set);
     ClickKitSources sources{};
     for (const ClickSoundVariant variant : enumValues<ClickSoundVariant>()) {
         SoLoudSourceHandle source;
         try {
-            source = co_await client_->loadAsset(assets.pathFor(variant));
+            source = co_await client->loadAsset(assets.pathFor(variant));
         } catch (...) {
-            if (*life == startedIn) releaseSources(sources);
+            if (*life == startedIn || isGone(life)) releaseSources(*client, sources);
             throw;
         }
-        if (*life != startedIn) co_return;  // disposed (or gone) meanwhile: this life's player is gone
+        if (*life != startedIn) {
+            // Disposed meanwhile (the client then refused the load) or gone: no one will own it.
+            releaseSources(*client, {&source, 1});
+            co_return;
+        }
         sources[indexOf(variant)] = source;
     }
     if (clickSets_[indexOf(set)]) {
         // Another load of the same set finished first; it may be playing already, so it stays.
-        releaseSources(sources);
+        releaseSources(*client, sources);
         co_return;
     }
     clickSets_[indexOf(set)] = sources;
@@ -130,15 +156,16 @@ QCoro::Task<void> SoLoudAudioEngine::loadClickSoundSet(ClickSoundSet set) {
 
 QCoro::Task<void> SoLoudAudioEngine::loadCueSources() {
     const auto life = life_;
+    const auto client = client_;
     const std::uint64_t startedIn = *life;
     for (const AudioCueType type : enumValues<AudioCueType>()) {
         const std::optional<AudioCueToneSpec> spec = AudioCueToneLibrary::specFor(type);
         if (!spec || cueSources_[indexOf(type)]) continue;
         const SoLoudSourceHandle source =
-            co_await client_->loadBytes(spec->assetKey, AudioCueToneLibrary::buildWaveFile(*spec));
-        if (*life != startedIn) co_return;
-        if (cueSources_[indexOf(type)]) {
-            releaseSources({&source, 1});
+            co_await client->loadBytes(spec->assetKey, AudioCueToneLibrary::buildWaveFile(*spec));
+        if (*life != startedIn || cueSources_[indexOf(type)]) {
+            releaseSources(*client, {&source, 1});
+            if (*life != startedIn) co_return;
             continue;
         }
         cueSources_[indexOf(type)] = source;
@@ -242,8 +269,13 @@ QCoro::Task<void> SoLoudAudioEngine::stop() {
 }
 
 QCoro::Task<void> SoLoudAudioEngine::dispose() {
-    auto hold = co_await lifecycle_.acquire();
+    const auto life = life_;
+    const auto gate = lifecycle_;
+    const auto session = session_;
+    auto hold = co_await gate->acquire();
+    if (isGone(life)) co_return;
     co_await voicePrompts_->stopSpeaking();
+    if (isGone(life)) co_return;
     if (client_->isInitialized()) {
         clickSets_ = {};
         cueSources_ = {};
@@ -252,8 +284,8 @@ QCoro::Task<void> SoLoudAudioEngine::dispose() {
         client_->deinit();
     }
     ++*life_;
-    session_->setOnInterruption({});
-    co_await session_->deactivate();
+    session->setOnInterruption({});
+    co_await session->deactivate();
 }
 
 bool SoLoudAudioEngine::isClickSoundSetLoaded(ClickSoundSet set) const {

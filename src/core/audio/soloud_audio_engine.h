@@ -77,7 +77,7 @@ private:
 
     void applyVolumeAndLimiter();
     QCoro::Task<void> loadCueSources();
-    void releaseSources(std::span<const SoLoudSourceHandle> sources);
+    static void releaseSources(SoLoudClient& client, std::span<const SoLoudSourceHandle> sources);
     const ClickKitSources* currentKit() const;
 
     std::shared_ptr<AudioPlaybackSession> session_;
@@ -92,9 +92,10 @@ private:
     double masterVolume_ = 1.0;
 
     // initialize and dispose run one at a time; each dispose starts a new life, and a load that
-    // finishes in a later life than it began is dropped. The loads hold the counter itself, so
-    // one that comes back after the engine is gone sees that (the destructor sets kEngineGone).
-    AsyncSerialGate lifecycle_;
+    // finishes in a later life than it began is dropped. Their frames hold the gate and the
+    // counter themselves, so one that comes back after the engine is gone sees that (the
+    // destructor sets kEngineGone) and ends touching nothing of it.
+    std::shared_ptr<AsyncSerialGate> lifecycle_ = std::make_shared<AsyncSerialGate>();
     std::shared_ptr<std::uint64_t> life_ = std::make_shared<std::uint64_t>(0);
 };
 

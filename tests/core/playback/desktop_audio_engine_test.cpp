@@ -1,4 +1,5 @@
 // The desktop engine with its voice prompts and file playback, on the mixer's fake backend.
+#include "core/async/worker_jobs.h"
 #include "core/decoding/audio_file_decoder.h"
 #include "core/playback/desktop_audio_engine.h"
 #include "core/audio/mixer/fake_output_backend.h"
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 
 using namespace orvanta;
 using namespace orvanta::testing;
@@ -140,5 +143,50 @@ TEST(DesktopAudioEngine, SpeechEndsWithASecondClientOnTheMixerInEveryOrder) {
                 return spoken;
             }, 20s));
         }
+    }
+}
+
+// An engine destroyed while its start-up decodes run (and with a dispose waiting behind the
+// start-up): every caller hears the end, nothing of the engine is touched after it is gone, what
+// was still decoding is not left on the mixer, and the client is let go once all has ended.
+TEST(DesktopAudioEngine, AnEngineDestroyedWhileItStartsUpEndsItsWorkAndLeavesNothingBehind) {
+    struct Case {
+        bool testKeepsClient;
+        bool disposeWaits;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "keeps client " << c.testKeepsClient << ", dispose waits " << c.disposeWaits);
+        auto output = std::make_shared<mixer::FakeOutputBackend::Control>();
+        auto shared = std::make_shared<mixer::Mixer>(std::make_unique<mixer::FakeOutputBackend>(output));
+        auto client = std::make_shared<NativeSoLoudClient>(shared);
+        const std::weak_ptr<NativeSoLoudClient> clientLeft = client;
+        auto engine = makeDesktopAudioEngine(std::make_shared<FakeAudioPlaybackSession>(), client);
+        if (!c.testKeepsClient) client.reset();
+
+        int ended = 0;
+        std::vector<std::string> errors;
+        // The lambda must outlive its coroutines, which read the captures through it.
+        auto run = [&](QCoro::Task<void> step) -> QCoro::Task<void> {
+            try {
+                co_await std::move(step);
+            } catch (const std::exception& error) {
+                errors.emplace_back(error.what());
+            }
+            ++ended;
+        };
+        auto starting = run(engine->initialize());
+        std::optional<QCoro::Task<void>> disposing;
+        if (c.disposeWaits) disposing.emplace(run(engine->dispose()));
+        ASSERT_TRUE(shared->isRunning());  // past the player's start, in its first decode
+        ASSERT_EQ(ended, 0);
+        const std::size_t held = shared->heldSourceCount();
+
+        engine.reset();
+        const int callers = c.disposeWaits ? 2 : 1;
+        EXPECT_TRUE(runLoopUntil([&] { return ended == callers; }, 20s));
+        EXPECT_TRUE(WorkerJobs::settle(5s));
+        EXPECT_EQ(errors, std::vector<std::string>{});
+        EXPECT_EQ(shared->heldSourceCount(), held);
+        EXPECT_EQ(clientLeft.expired(), !c.testKeepsClient);
     }
 }
