@@ -61,6 +61,8 @@ function(orvanta_app_e2e_test name)
     DEPS Qt6::Gui ${ARG_DEPS}
     TIMEOUT ${ARG_TIMEOUT}
     LABELS e2e)
+  # The application draws with the X server's GL driver, so it is a test on a real GL renderer.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ORVANTA_GL_TEST_ENV}")
   file(MAKE_DIRECTORY "${ARG_SCREENSHOT_DIR}")
   target_include_directories(${name} PRIVATE "${helper}")
   target_compile_definitions(${name} PRIVATE
