@@ -1,5 +1,7 @@
 #include "live_setlist_start.h"
 
+#include "bench_report.h"
+
 #include "app/audio_init.h"
 #include "app/state/audio_entries.h"
 #include "app/state/file_entries.h"
@@ -24,7 +26,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace orvanta::bench {
@@ -35,11 +36,6 @@ using testing::awaitTask;
 
 constexpr int kBars = 200;
 constexpr int kBackingSeconds = 240;
-
-void metric(const char* name, double value, const char* unit) {
-    std::printf("metric %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 // A quiet mono ramp, so the decoder has real samples to convert.
 QString writeBacking(const QString& folder, int index) {
@@ -90,7 +86,7 @@ QCoro::Task<void> playUntilFirstClick(LiveScreenController& controller, double& 
         QObject::connect(&controller, &LiveScreenController::stateChanged, [&] {
             if (seen || controller.state().pulseSerial == before) return;
             seen = true;
-            firstClickMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            firstClickMs = msSince(clock);
         });
     controller.togglePlayback();
     while (!seen) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
@@ -133,7 +129,7 @@ bool measureSetlistStart(int songs) {
     double preloadMs = 0;
     auto preload = [&]() -> QCoro::Task<void> {
         co_await preloader.preloadSetlistWindow(setlist);
-        preloadMs = static_cast<double>(preloadClock.nsecsElapsed()) / 1e6;
+        preloadMs = msSince(preloadClock);
         preloaded = true;
     };
     QCoro::Task<void> preloading = preload();
