@@ -254,7 +254,10 @@ void benchScreen(const QString& label, double seconds) {
         const double since = static_cast<double>(onset.frame) - static_cast<double>(onsets.front().frame);
         const auto k = static_cast<std::size_t>(std::llround(since / pulseFrames));
         offsets.push_back(std::fabs(since - static_cast<double>(k) * pulseFrames));
-        wrongKind += testing::BurstClickKit::kindOf(onset.length) == expectedKind(k) ? 0 : 1;
+        // The Stop silences what sounds at once, so the last click may be cut short: its length
+        // names no kind.
+        const bool last = &onset == &onsets.back();
+        wrongKind += last || testing::BurstClickKit::kindOf(onset.length) == expectedKind(k) ? 0 : 1;
         lastIndex = k;
     }
     const double missing = onsets.empty() ? 0 : static_cast<double>(lastIndex + 1) - static_cast<double>(onsets.size());
