@@ -25,6 +25,21 @@ void BeatDot::setDotIndex(int index) {
     emit placeChanged();
 }
 
+void BeatDot::setDisc(QQuickItem* disc) {
+    if (disc_ == disc) return;
+    disc_ = disc;
+    discColor_ = disc ? disc->metaObject()->property(disc->metaObject()->indexOfProperty("color")) : QMetaProperty();
+    applyLook();
+    emit partsChanged();
+}
+
+void BeatDot::setGlow(QQuickItem* glow) {
+    if (glow_ == glow) return;
+    glow_ = glow;
+    applyLook();
+    emit partsChanged();
+}
+
 void BeatDot::componentComplete() {
     QQuickItem::componentComplete();
     if (indicator_) indicator_->attachDot(dotIndex_, this);
@@ -36,7 +51,10 @@ void BeatDot::light(AccentLevel level, int now) {
     if (newLevel) {
         applyDiameter();
         emit levelChanged();
-        if (fade_ == 1.0) emit fadeChanged();  // same fade, other colour
+        if (fade_ == 1.0) {  // same fade, other colour
+            applyLook();
+            emit fadeChanged();
+        }
     }
     litAt_ = now;
     setFade(1.0);
@@ -56,7 +74,17 @@ double BeatDot::glowOpacity() const { return level_ == AccentLevel::high ? 0.6 *
 void BeatDot::setFade(double fade) {
     if (fade == fade_) return;
     fade_ = fade;
+    applyLook();
     emit fadeChanged();
+}
+
+void BeatDot::applyLook() {
+    if (disc_ && discColor_.isValid()) discColor_.write(disc_, fill());
+    if (glow_) {
+        const double opacity = glowOpacity();
+        glow_->setOpacity(opacity);
+        glow_->setVisible(opacity > 0);
+    }
 }
 
 void BeatDot::applyDiameter() {

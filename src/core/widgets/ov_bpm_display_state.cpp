@@ -27,10 +27,34 @@ void OVBpmDisplayState::pulse() {
     if (!running) swell_.start();
 }
 
+void OVBpmDisplayState::setSwelling(QQuickItem* item) {
+    if (swelling_ == item) return;
+    swelling_ = item;
+    applyLook();
+    emit partsChanged();
+}
+
+void OVBpmDisplayState::setHalo(QQuickItem* item) {
+    if (halo_ == item) return;
+    halo_ = item;
+    applyLook();
+    emit partsChanged();
+}
+
 void OVBpmDisplayState::setProgress(double progress) {
     if (progress == progress_) return;
     progress_ = progress;
+    applyLook();
     emit progressChanged();
+}
+
+void OVBpmDisplayState::applyLook() {
+    if (swelling_) swelling_->setScale(pulseScale());
+    if (halo_) {
+        const double opacity = haloPeakOpacity * glow();
+        halo_->setOpacity(opacity);
+        halo_->setVisible(opacity > 0);
+    }
 }
 
 }  // namespace orvanta

@@ -5,7 +5,7 @@ import Orvanta.Widgets
 // lights dot n (1-based) in its level's colour and fades it out over 200 ms; other numbers are
 // ignored and other dots keep fading. A dot lit high is 24 px (else 20) and glows while it fades.
 // The owner calls activateBeat through the indicator's id; the dots' state, size and colour are
-// worked out in C++, so a beat only changes one dot's few values.
+// worked out in C++ and written into the dot's circle and glow, so a beat runs no binding.
 OVBeatIndicatorState {
     id: root
 
@@ -41,21 +41,23 @@ OVBeatIndicatorState {
                         indicator: root
                         dotIndex: row.index * 8 + index
                         anchors.verticalCenter: parent.verticalCenter
+                        disc: dotDisc
+                        glow: dotHalo
 
+                        // Colour, opacity and visibility are written by the dot.
                         OVShadow {
+                            id: dotHalo
                             objectName: "dotGlow"
                             anchors.fill: parent
                             radius: width / 2
-                            visible: opacity > 0
-                            opacity: dot.glowOpacity
                             color: Theme.accent
                             blur: 20
                             spread: -4
                         }
                         Rectangle {
+                            id: dotDisc
                             anchors.fill: parent
                             radius: width / 2
-                            color: dot.fill
                         }
                     }
                 }

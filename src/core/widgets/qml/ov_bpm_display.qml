@@ -3,7 +3,8 @@ import Orvanta.Widgets
 
 // The large tempo read-out. `pulse()` (called through its id on every beat) swells it to 1.02 and
 // glows it over 150 ms, then back over 150 ms; a pulse while one runs restarts from rest. The pulse
-// runs in C++ (OVBpmDisplayState), so a beat restarts it without building an animation.
+// runs in C++ (OVBpmDisplayState), which writes the column's scale and the glow's opacity, so a
+// beat restarts it without building an animation or running a binding.
 OVBpmDisplayState {
     id: root
 
@@ -12,13 +13,14 @@ OVBpmDisplayState {
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
+    swelling: column
+    halo: bpmHalo
 
     Column {
         id: column
         objectName: "bpmColumn"
         anchors.centerIn: parent
         spacing: 4
-        scale: root.pulseScale
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -27,13 +29,12 @@ OVBpmDisplayState {
             height: Theme.displayLarge.lineHeight
 
             OVShadow {
+                id: bpmHalo
                 objectName: "bpmGlow"
                 anchors.fill: parent
                 color: Theme.accent
                 blur: 40
                 spread: -8
-                opacity: 0.4 * root.glow
-                visible: opacity > 0
             }
             OVText {
                 id: number
