@@ -1,6 +1,7 @@
 #include "core/widgets/beat_dot.h"
 
 #include "core/widgets/beat_indicator_layout.h"
+#include "core/widgets/ov_shadow.h"
 #include "core/widgets/ov_beat_indicator_state.h"
 
 #include <algorithm>
@@ -80,11 +81,7 @@ void BeatDot::setFade(double fade) {
 
 void BeatDot::applyLook() {
     if (disc_ && discColor_.isValid()) discColor_.write(disc_, fill());
-    if (glow_) {
-        const double opacity = glowOpacity();
-        glow_->setOpacity(opacity);
-        glow_->setVisible(opacity > 0);
-    }
+    if (glow_) showGlowAt(glow_, glowOpacity());
 }
 
 void BeatDot::applyDiameter() {

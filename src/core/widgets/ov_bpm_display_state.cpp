@@ -1,6 +1,7 @@
 #include "core/widgets/ov_bpm_display_state.h"
 
 #include "core/widgets/motion_curves.h"
+#include "core/widgets/ov_shadow.h"
 
 #include <algorithm>
 
@@ -50,11 +51,7 @@ void OVBpmDisplayState::setProgress(double progress) {
 
 void OVBpmDisplayState::applyLook() {
     if (swelling_) swelling_->setScale(pulseScale());
-    if (halo_) {
-        const double opacity = haloPeakOpacity * glow();
-        halo_->setOpacity(opacity);
-        halo_->setVisible(opacity > 0);
-    }
+    if (halo_) showGlowAt(halo_, haloPeakOpacity * glow());
 }
 
 }  // namespace orvanta

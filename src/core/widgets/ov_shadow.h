@@ -62,4 +62,10 @@ private:
     std::shared_ptr<const TintedShadow> shown_;  // the image the node's texture was made from
 };
 
+// Fades a glow to `opacity` and hides it at 0, so a glow at rest costs the scene nothing.
+inline void showGlowAt(QQuickItem* glow, double opacity) {
+    glow->setOpacity(opacity);
+    glow->setVisible(opacity > 0);
+}
+
 }  // namespace orvanta
