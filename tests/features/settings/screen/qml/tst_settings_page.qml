@@ -149,7 +149,13 @@ Rectangle {
             // A drag calls the setter on every move; the text shows what was stored.
             const cue = item(item(p, "cueVolumeRow"), "volumeSlider")
             const control = item(cue, "sliderControl")
-            mouseDrag(control, control.leftPadding + 2, control.height / 2, control.availableWidth * 0.25, 0)
+            // Moved by hand, level: mouseDrag's first step also goes down by the drag threshold,
+            // which lets the page's vertical flick take the drag over from the slider.
+            const from = control.leftPadding + 2, at = control.height / 2
+            mousePress(control, from, at)
+            for (let step = 1; step <= 4; ++step)
+                mouseMove(control, from + control.availableWidth * 0.25 * step / 4, at)
+            mouseRelease(control, from + control.availableWidth * 0.25, at)
             const stored = App.mixer.state.cueVolumePercent
             verify(stored >= 20 && stored <= 32, "dragged to about a quarter: " + stored)
             verify(Number.isInteger(stored))
