@@ -29,12 +29,6 @@ void put(char*& out, T value) {
 
 }  // namespace
 
-qint16 WaveFileEncoder::toPcm16(float sample) {
-    const float clamped = std::clamp(sample, -1.0f, 1.0f);
-    if (clamped == -1.0f) return std::numeric_limits<qint16>::min();
-    return static_cast<qint16>(std::lround(static_cast<double>(clamped) * 32767.0));
-}
-
 QByteArray WaveFileEncoder::encode(int channelCount, std::span<const float> samples) {
     if (channelCount < 1)
         throw ArgumentError("channelCount", "Rendered audio channel count must be greater than zero.", channelCount);

@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 
 namespace orvanta {
@@ -21,8 +25,16 @@ public:
     static QByteArray encode(int channelCount, std::span<const float> samples);
 
     // The 16-bit value of a sample: clamped to -1..1; -1 is -32768, everything else
-    // v * 32767 rounded half away from zero.
-    static qint16 toPcm16(float sample);
+    // v * 32767 rounded half away from zero; not a number gives 0. Inline and without branches, so
+    // a loop over a long mix vectorises: adding ±0.5 to the scaled value is exact in double for
+    // every float, so truncating the sum rounds exactly as std::lround does (checked for all 2^32
+    // bit patterns).
+    static qint16 toPcm16(float sample) {
+        const float clamped = std::clamp(sample, -1.0f, 1.0f);
+        const double scaled = std::isnan(clamped) ? 0.0 : static_cast<double>(clamped) * 32767.0;
+        const auto rounded = static_cast<std::int32_t>(scaled + std::copysign(0.5, scaled));
+        return clamped == -1.0f ? std::numeric_limits<qint16>::min() : static_cast<qint16>(rounded);
+    }
 };
 
 }  // namespace orvanta

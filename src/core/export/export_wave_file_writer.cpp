@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -47,10 +48,20 @@ std::array<char, 44> header(int channelCount, std::uint32_t dataBytes) {
     return h;
 }
 
-std::int16_t toPcm16(float sample) {
-    if (std::isnan(sample))
+// One block of samples as little-endian 16-bit PCM into out. The check for a
+// sample that is not a number runs as a pass of its own, so both loops stay free of branches and
+// vectorise.
+void toPcm16Block(std::span<const float> samples, std::int16_t* out) {
+    bool notANumber = false;
+    for (const float sample : samples) notANumber |= std::isnan(sample);
+    if (notANumber)
         throw UnimplementedError(QStringLiteral("A rendered audio sample is not a number and cannot be written as PCM."));
-    return WaveFileEncoder::toPcm16(sample);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::size_t i = 0; i < samples.size(); ++i) out[i] = WaveFileEncoder::toPcm16(samples[i]);
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            putU16(reinterpret_cast<char*>(out + i), static_cast<std::uint16_t>(WaveFileEncoder::toPcm16(samples[i])));
+    }
 }
 
 // Only a regular file that we were writing is removed, never a device or a pipe.
@@ -109,14 +120,13 @@ std::uint64_t ExportWaveFileWriter::write(const QString& path, int channelCount,
     const auto h = header(channelCount, dataBytes);
     writeAll(file, path, h.data(), static_cast<qint64>(h.size()));
 
-    std::vector<char> block(kBlockSamples * 2);
+    std::vector<std::int16_t> block(kBlockSamples);
     try {
         for (std::size_t start = 0; start < samples.size(); start += kBlockSamples) {
             if (isCancelled(cancellation)) throw StateError(QStringLiteral("MP3 export was cancelled."));
             const std::size_t count = std::min(kBlockSamples, samples.size() - start);
-            for (std::size_t i = 0; i < count; ++i)
-                putU16(block.data() + 2 * i, static_cast<std::uint16_t>(toPcm16(samples[start + i])));
-            writeAll(file, path, block.data(), static_cast<qint64>(count * 2));
+            toPcm16Block(samples.subspan(start, count), block.data());
+            writeAll(file, path, reinterpret_cast<const char*>(block.data()), static_cast<qint64>(count * 2));
         }
     } catch (const IoError&) {
         throw;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -57,10 +59,31 @@ TEST(WaveFileEncoder, ClampsAndRoundsHalvesAwayFromZero) {
     };
     for (const Case c : std::vector<Case>{{1.5f, 32767}, {-1.5f, -32768}, {-0.5f, -16384}, {0.5f, 16384},
                                           {-1.0f, -32768}, {1.0f, 32767}, {1e-6f, 0}, {-0.99999f, -32767},
-                                          {std::numeric_limits<float>::infinity(), 32767}}) {
+                                          {std::numeric_limits<float>::infinity(), 32767},
+                                          {-std::numeric_limits<float>::infinity(), -32768},
+                                          // Just short of a half, and the smallest magnitudes.
+                                          {std::nextafter(0.5f, 0.0f), 16383}, {std::nextafter(-0.5f, 0.0f), -16383},
+                                          {-0.0f, 0}, {std::numeric_limits<float>::denorm_min(), 0},
+                                          {-std::numeric_limits<float>::denorm_min(), 0}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(sampleAt(WaveFileEncoder::encode(1, std::vector<float>{c.in}), 0), c.out);
     }
+}
+
+// The conversion avoids std::lround to vectorise; it must round exactly as lround does.
+TEST(WaveFileEncoder, RoundsAsLroundAcrossTheFloats) {
+    int differing = 0;
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
+        const auto pattern = static_cast<std::uint32_t>(bits);
+        float sample;
+        std::memcpy(&sample, &pattern, sizeof sample);
+        if (std::isnan(sample)) continue;
+        const float clamped = std::clamp(sample, -1.0f, 1.0f);
+        const auto expected = clamped == -1.0f ? std::int16_t{-32768}
+                                               : static_cast<std::int16_t>(std::lround(clamped * 32767.0));
+        if (WaveFileEncoder::toPcm16(sample) != expected && ++differing <= 5) ADD_FAILURE() << "at " << sample;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(WaveFileEncoder, RefusesWhatItCannotWrite) {
