@@ -81,19 +81,27 @@ Song largeSong(int rows, int patterns) {
 }
 
 bool benchExpandedRows(int rows, int patterns) {
-    const auto median = [](const Song& song, std::size_t expected, bool& ok) {
-        std::vector<double> samples;
-        for (int run = 0; run < 7; ++run) {
-            const double start = threadCpuMs();
-            const auto built = LoopExpandedAccentRows::build(song);
-            samples.push_back(threadCpuMs() - start);
-            ok = ok && built.size() == expected;
-        }
-        return percentile(samples, 0.5);
-    };
+    const Song fullSong = largeSong(rows, patterns);
+    const Song halfSong = largeSong(rows / 2, patterns / 2);
     bool ok = true;
-    const double full = median(largeSong(rows, patterns), static_cast<std::size_t>(rows), ok);
-    const double half = median(largeSong(rows / 2, patterns / 2), static_cast<std::size_t>(rows / 2), ok);
+    const auto timed = [&ok](const Song& song, std::size_t expected) {
+        const double start = threadCpuMs();
+        const auto built = LoopExpandedAccentRows::build(song);
+        const double ms = threadCpuMs() - start;
+        ok = ok && built.size() == expected;
+        return ms;
+    };
+    // One untimed build of each first, then the two sizes in turn, so that neither is measured
+    // alone on a cold heap and caches.
+    timed(fullSong, static_cast<std::size_t>(rows));
+    timed(halfSong, static_cast<std::size_t>(rows / 2));
+    std::vector<double> fullMs, halfMs;
+    for (int run = 0; run < 9; ++run) {
+        fullMs.push_back(timed(fullSong, static_cast<std::size_t>(rows)));
+        halfMs.push_back(timed(halfSong, static_cast<std::size_t>(rows / 2)));
+    }
+    const double full = percentile(fullMs, 0.5);
+    const double half = percentile(halfMs, 0.5);
     std::printf("metric kit_expanded_rows_full_median_cpu %.3f ms\n", full);
     std::printf("metric kit_expanded_rows_half_median_cpu %.3f ms\n", half);
     std::printf("metric kit_expanded_rows_ratio_full_over_half %.2f x\n", half > 0 ? full / half : 0.0);
