@@ -15,6 +15,8 @@ if(TARGET orvanta AND "orvanta_shellplugin" IN_LIST app_libraries)
       ${PROJECT_SOURCE_DIR}/tests/support/temp_dir.cpp
     DEPS Qt6::Gui PkgConfig::XCB
     SMOKE_ARGS --quick)
+  # The real application on a real GL renderer: no leak check (see ORVANTA_GL_TEST_ENV).
+  set_tests_properties(orvanta_bench_startup PROPERTIES ENVIRONMENT "${ORVANTA_GL_TEST_ENV}")
   target_include_directories(orvanta_bench_startup PRIVATE "${PROJECT_SOURCE_DIR}/tests"
     "${PROJECT_SOURCE_DIR}/tests/features/shell/e2e")
   target_compile_definitions(orvanta_bench_startup PRIVATE

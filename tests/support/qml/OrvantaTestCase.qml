@@ -4,7 +4,9 @@ import Orvanta.Testing
 
 // The TestCase of every Orvanta QML test: any warning (a binding or type error, a failed lookup,
 // console.warn) fails the test function it happens in, and a warning while the file was loading
-// fails initTestCase. Expected warnings are declared with ignoreWarning() as usual.
+// fails initTestCase. Expected warnings are declared with ignoreWarning() as usual. After
+// cleanupTestCase the images the file's items showed are let go while the window still draws, so
+// the software renderer frees their textures before the window goes (see ImageCache).
 TestCase {
     id: orvantaCase
     when: windowShown
@@ -24,6 +26,10 @@ TestCase {
             qtest_testCaseResult = []
             if (e.message.indexOf("QtQuickTest::") != 0)
                 qtest_results.fail("Uncaught exception: " + e.message, e.fileName, e.lineNumber)
+        }
+        if (prop === "cleanupTestCase") {
+            ImageCache.release(orvantaCase)
+            waitForRendering(orvantaCase)
         }
         return !qtest_results.failed
     }

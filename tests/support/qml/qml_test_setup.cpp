@@ -7,6 +7,7 @@
 #include "support/app/test_app_registry.h"
 #include "support/qml/animation_clock.h"
 #include "support/qml/held_keys.h"
+#include "support/qml/image_cache.h"
 #include "support/qml/screen_goldens.h"
 #include "support/qml/testing_fakes.h"
 
@@ -29,6 +30,8 @@ void QmlTestSetup::applicationAvailable() {
     qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "Goldens", &goldens);
     static AnimationClock clock;
     qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "AnimationClock", &clock);
+    static ImageCache images;
+    qmlRegisterSingletonInstance("Orvanta.Testing", 1, 0, "ImageCache", &images);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
