@@ -27,8 +27,12 @@ set(ORVANTA_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  # Child processes (ffmpeg, the crash tests) start from threads; that is sound here.
-  "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/tests/support/qt_tsan.supp")
+  # Child processes (ffmpeg, the crash tests) start from threads; that is sound here. Qt and the
+  # other system libraries are not built with the thread sanitizer, so it cannot see their own
+  # locks (Qt's mutexes wait on futexes): what their code reads and writes through the sanitizer's
+  # interceptors (malloc, free, memcpy) is left out, while their pthread calls still order ours
+  # and every access our code makes, also when Qt calls it, is checked. See qt_tsan.supp.
+  "TSAN_OPTIONS=die_after_fork=0:ignore_noninstrumented_modules=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/qt_tsan.supp")
 
 # Tests on a real GL renderer: the GL driver is unloaded before the leak check runs, so what it
 # keeps until exit has no name to suppress; address errors still fail these tests.

@@ -18,30 +18,41 @@ OVShadow::OVShadow(QQuickItem* parent) : QQuickItem(parent) {
 
 OVShadow::~OVShadow() = default;
 
+namespace {
+bool same(const QColor& a, const QColor& b) { return a == b; }
+bool same(qreal a, qreal b) { return qFuzzyCompare(a, b); }
+bool same(const QRectF& a, const QRectF& b) { return a == b; }
+}  // namespace
+
+template <typename V>
+bool OVShadow::set(V State::*field, const V& value) {
+    return state_.change([&](State& s) {
+        if (same(s.*field, value)) return false;
+        s.*field = value;
+        return true;
+    });
+}
+
 void OVShadow::setColor(const QColor& color) {
-    if (color_ == color) return;
-    color_ = color;
+    if (!set(&State::color, color)) return;
     emit colorChanged();
     update();
 }
 
 void OVShadow::setBlur(qreal blur) {
-    if (qFuzzyCompare(blur_, blur)) return;
-    blur_ = blur;
+    if (!set(&State::blur, blur)) return;
     emit blurChanged();
     update();
 }
 
 void OVShadow::setSpread(qreal spread) {
-    if (qFuzzyCompare(spread_, spread)) return;
-    spread_ = spread;
+    if (!set(&State::spread, spread)) return;
     emit spreadChanged();
     update();
 }
 
 void OVShadow::setRadius(qreal radius) {
-    if (qFuzzyCompare(radius_, radius)) return;
-    radius_ = radius;
+    if (!set(&State::radius, radius)) return;
     emit radiusChanged();
     update();
 }
@@ -51,16 +62,15 @@ void OVShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeomet
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-ShadowShape OVShadow::shapeFor(qreal dpr) const {
+ShadowShape OVShadow::shapeFor(const State& state, qreal dpr) const {
     // Quarter pixels are as fine as a key needs to be; finer differences are not visible in a blur.
     const auto quarter = [](double v) { return std::round(v * 4.0) / 4.0; };
     return ShadowShape{static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)),
-                       quarter(radius_ * dpr), quarter(blur_ * dpr), quarter(spread_ * dpr)};
+                       quarter(state.radius * dpr), quarter(state.blur * dpr), quarter(state.spread * dpr)};
 }
 
 void OVShadow::setPaintedRect(const QRectF& rect) {
-    if (rect == paintedRect_) return;
-    paintedRect_ = rect;
+    if (!set(&State::paintedRect, rect)) return;
     // The node is updated on the render thread; the property lives on the item's thread.
     QMetaObject::invokeMethod(this, [this] { emit paintedRectChanged(); }, Qt::QueuedConnection);
 }
@@ -78,7 +88,9 @@ QSGNode* OVShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     if (!isVisible()) return oldNode;
     auto* node = static_cast<QSGImageNode*>(oldNode);
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    auto image = color_.alpha() == 0 ? nullptr : ShadowImageCache::shared().tinted(shapeFor(dpr), color_);
+    const State state = state_.with([](const State& s) { return s; });
+    auto image =
+        state.color.alpha() == 0 ? nullptr : ShadowImageCache::shared().tinted(shapeFor(state, dpr), state.color);
     if (!image || image->image.isNull()) {
         delete node;
         shown_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/render_thread_shared.h"
 #include "core/widgets/shadow_mask.h"
 
 #include <QColor>
@@ -28,15 +29,15 @@ public:
     explicit OVShadow(QQuickItem* parent = nullptr);
     ~OVShadow() override;
 
-    QColor color() const { return color_; }
+    QColor color() const { return get(&State::color); }
     void setColor(const QColor& color);
-    qreal blur() const { return blur_; }
+    qreal blur() const { return get(&State::blur); }
     void setBlur(qreal blur);
-    qreal spread() const { return spread_; }
+    qreal spread() const { return get(&State::spread); }
     void setSpread(qreal spread);
-    qreal radius() const { return radius_; }
+    qreal radius() const { return get(&State::radius); }
     void setRadius(qreal radius);
-    QRectF paintedRect() const { return paintedRect_; }
+    QRectF paintedRect() const { return get(&State::paintedRect); }
 
 signals:
     void colorChanged();
@@ -51,14 +52,26 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    ShadowShape shapeFor(qreal dpr) const;
+    // The properties the render thread paints from, and the rectangle it painted.
+    struct State {
+        QColor color = Qt::black;
+        qreal blur = 0;
+        qreal spread = 0;
+        qreal radius = 0;
+        QRectF paintedRect;
+    };
+
+    template <typename V>
+    V get(V State::*field) const {
+        return state_.with([field](const State& s) { return s.*field; });
+    }
+    // Stores the value; false when the field held it already.
+    template <typename V>
+    bool set(V State::*field, const V& value);
+    ShadowShape shapeFor(const State& state, qreal dpr) const;
     void setPaintedRect(const QRectF& rect);
 
-    QColor color_ = Qt::black;
-    qreal blur_ = 0;
-    qreal spread_ = 0;
-    qreal radius_ = 0;
-    QRectF paintedRect_;
+    RenderThreadShared<State> state_;
     std::shared_ptr<const TintedShadow> shown_;  // the image the node's texture was made from
 };
 

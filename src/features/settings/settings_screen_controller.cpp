@@ -6,15 +6,14 @@
 #include "core/errors/orvanta_error.h"
 #include "core/files/file_dialog_service.h"
 #include "core/files/regular_file.h"
+#include "core/files/run_on_worker.h"
 #include "core/logging/logger.h"
 #include "core/logging/stack_trace.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QPointer>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvanta {
 
@@ -74,7 +73,7 @@ QCoro::Task<bool> SettingsScreenController::saveBackupFile(QByteArray bytes) {
     const auto path = co_await dialogs_.saveFile(std::move(request));
     if (!path) co_return false;
     const QString target = *path;
-    auto writing = QtConcurrent::run([target, bytes] { return writeWhole(target, bytes); });
+    auto writing = runOnWorker([target, bytes] { return writeWhole(target, bytes); });
     const FileOutcome outcome = co_await writing;
     if (!outcome.error.isEmpty()) throw IoError(outcome.error);
     co_return true;
@@ -86,7 +85,7 @@ QCoro::Task<std::optional<QByteArray>> SettingsScreenController::pickBackupFile(
     if (!chosen) co_return std::nullopt;
     if (!chosen->path) throw IoError(QStringLiteral("The chosen backup is not a local file."));
     const QString path = *chosen->path;
-    auto reading = QtConcurrent::run([path] { return readBackup(path, maxBackupBytes); });
+    auto reading = runOnWorker([path] { return readBackup(path, maxBackupBytes); });
     FileOutcome outcome = co_await reading;
     if (!outcome.error.isEmpty()) throw IoError(outcome.error);
     co_return std::move(outcome.bytes);

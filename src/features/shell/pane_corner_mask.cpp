@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace orvanta {
 
 PaneCornerMask::PaneCornerMask(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -10,15 +12,15 @@ PaneCornerMask::PaneCornerMask(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void PaneCornerMask::setColor(const QColor& color) {
-    if (color == color_) return;
-    color_ = color;
+    const bool differs = look_.change([&](Look& l) { return std::exchange(l.color, color) != color; });
+    if (!differs) return;
     update();
     emit changed();
 }
 
 void PaneCornerMask::setCorner(int corner) {
-    if (corner == corner_) return;
-    corner_ = corner;
+    const bool differs = look_.change([&](Look& l) { return std::exchange(l.corner, corner) != corner; });
+    if (!differs) return;
     update();
     emit changed();
 }
@@ -27,8 +29,9 @@ void PaneCornerMask::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
     if (w <= 0 || h <= 0) return;
-    const bool right = corner_ == 1 || corner_ == 3;
-    const bool bottom = corner_ == 2 || corner_ == 3;
+    const Look look = look_.with([](const Look& l) { return l; });
+    const bool right = look.corner == 1 || look.corner == 3;
+    const bool bottom = look.corner == 2 || look.corner == 3;
     // The circle of the rounded corner has its centre at the box's inner corner.
     const QPointF centre(right ? 0 : w, bottom ? 0 : h);
     QPainterPath mask;
@@ -36,7 +39,7 @@ void PaneCornerMask::paint(QPainter* painter) {
     QPainterPath inside;
     inside.addEllipse(centre, w, h);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(mask.subtracted(inside), color_);
+    painter->fillPath(mask.subtracted(inside), look.color);
 }
 
 }  // namespace orvanta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/render_thread_shared.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -18,9 +20,9 @@ class PaneCornerMask : public QQuickPaintedItem {
 public:
     explicit PaneCornerMask(QQuickItem* parent = nullptr);
 
-    QColor color() const { return color_; }
+    QColor color() const { return look_.with([](const Look& l) { return l.color; }); }
     void setColor(const QColor& color);
-    int corner() const { return corner_; }
+    int corner() const { return look_.with([](const Look& l) { return l.corner; }); }
     void setCorner(int corner);
 
     void paint(QPainter* painter) override;
@@ -29,8 +31,11 @@ signals:
     void changed();
 
 private:
-    QColor color_ = Qt::black;
-    int corner_ = 0;
+    struct Look {
+        QColor color = Qt::black;
+        int corner = 0;
+    };
+    RenderThreadShared<Look> look_;  // painted on the render thread
 };
 
 }  // namespace orvanta

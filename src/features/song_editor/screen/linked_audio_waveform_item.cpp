@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace orvanta {
 
 LinkedAudioWaveformItem::LinkedAudioWaveformItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -11,30 +13,33 @@ LinkedAudioWaveformItem::LinkedAudioWaveformItem(QQuickItem* parent) : QQuickPai
 }
 
 QVariant LinkedAudioWaveformItem::waveform() const {
-    return waveform_ ? QVariant::fromValue(*waveform_) : QVariant();
+    return shown_.with([](const Shown& s) { return s.waveform ? QVariant::fromValue(*s.waveform) : QVariant(); });
 }
 
 void LinkedAudioWaveformItem::setWaveform(const QVariant& waveform) {
     std::optional<LinkedAudioWaveformData> next;
     if (waveform.canConvert<LinkedAudioWaveformData>()) next = waveform.value<LinkedAudioWaveformData>();
-    const bool same = next.has_value() == waveform_.has_value() && (!next || next->sameAs(*waveform_));
-    if (same) return;
-    waveform_ = std::move(next);
+    const bool differs = shown_.change([&](Shown& s) {
+        const bool same = next.has_value() == s.waveform.has_value() && (!next || next->sameAs(*s.waveform));
+        if (!same) s.waveform = std::move(next);
+        return !same;
+    });
+    if (!differs) return;
     emit waveformChanged();
     update();
 }
 
 void LinkedAudioWaveformItem::setOffsetMillis(int offset) {
-    if (offset == offsetMillis_) return;
-    offsetMillis_ = offset;
+    const bool differs = shown_.change([offset](Shown& s) { return std::exchange(s.offsetMillis, offset) != offset; });
+    if (!differs) return;
     emit offsetMillisChanged();
     update();
 }
 
-void LinkedAudioWaveformItem::beginDrag() { drag_ = LinkedAudioWaveformDrag::begin(offsetMillis_); }
+void LinkedAudioWaveformItem::beginDrag() { drag_ = LinkedAudioWaveformDrag::begin(offsetMillis()); }
 
 void LinkedAudioWaveformItem::dragBy(double dx) {
-    const auto update = drag_.moved(dx, width(), waveform_);
+    const auto update = shown_.with([&](const Shown& s) { return drag_.moved(dx, width(), s.waveform); });
     drag_ = update.drag;
     if (update.offsetMillis) emit offsetDragged(*update.offsetMillis);
 }
@@ -42,7 +47,7 @@ void LinkedAudioWaveformItem::dragBy(double dx) {
 void LinkedAudioWaveformItem::endDrag() { drag_ = LinkedAudioWaveformDrag::end(); }
 
 void LinkedAudioWaveformItem::paint(QPainter* painter) {
-    LinkedAudioWaveformPainter::paint(*painter, size(), waveform_, offsetMillis_);
+    shown_.with([&](const Shown& s) { LinkedAudioWaveformPainter::paint(*painter, size(), s.waveform, s.offsetMillis); });
 }
 
 }  // namespace orvanta

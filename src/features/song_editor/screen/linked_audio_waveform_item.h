@@ -2,6 +2,7 @@
 
 #include "features/song_editor/linked_audio/linked_audio_waveform_data.h"
 #include "features/song_editor/linked_audio/linked_audio_waveform_drag.h"
+#include "core/widgets/render_thread_shared.h"
 
 #include <QQuickPaintedItem>
 #include <QVariant>
@@ -28,9 +29,13 @@ public:
 
     QVariant waveform() const;
     void setWaveform(const QVariant& waveform);
-    int offsetMillis() const { return offsetMillis_; }
+    int offsetMillis() const {
+        return shown_.with([](const Shown& s) { return s.offsetMillis; });
+    }
     void setOffsetMillis(int offset);
-    bool draggable() const { return waveform_ && waveform_->durationMillis() > 0; }
+    bool draggable() const {
+        return shown_.with([](const Shown& s) { return s.waveform && s.waveform->durationMillis() > 0; });
+    }
 
     Q_INVOKABLE void beginDrag();
     // A horizontal movement of dx logical pixels since the last one.
@@ -46,8 +51,11 @@ signals:
     void offsetDragged(int offsetMillis);
 
 private:
-    std::optional<LinkedAudioWaveformData> waveform_;
-    int offsetMillis_ = 0;
+    struct Shown {
+        std::optional<LinkedAudioWaveformData> waveform;
+        int offsetMillis = 0;
+    };
+    RenderThreadShared<Shown> shown_;  // painted on the render thread
     LinkedAudioWaveformDrag drag_;
 };
 
