@@ -190,8 +190,8 @@ int run(QCoreApplication& app) {
     const QStringList args = app.arguments();
 
     if (args.size() >= 4 && args[1] == "--measure") return measure(args[2], args[3].toInt());
-    if (args.size() >= 4 && args[1] == "--generate") {
-        generate(args[2], 0, args[3].toInt());
+    if (args.size() >= 5 && args[1] == "--generate") {
+        generate(args[2], args[3].toInt(), args[4].toInt());
         return 0;
     }
     if (args.size() >= 4 && args[1] == "--open") {
@@ -209,7 +209,9 @@ int run(QCoreApplication& app) {
     std::printf("metric db.songs %d count\n", songs);
 
     const double openAtN = runChild({"--measure", path, QString::number(songs)}, true);
-    generate(path, songs, 2 * songs);
+    // The second half is written by a child as well: once this process has started a child, the
+    // thread sanitizer no longer follows its threads' locks (see tests/support/child_process_skip.h).
+    runChild({"--generate", path, QString::number(songs), QString::number(2 * songs)}, false);
     const double openAt2N = runChild({"--open", path, QString::number(2 * songs)}, false);
     metric("db.open_at_2n_over_n", openAtN > 0 ? openAt2N / openAtN : 0, "ratio");
     printLoadAverage();

@@ -288,13 +288,14 @@ int main(int argc, char** argv) {
         return exitCode();
     }
     printLoadAverage();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    // This process's own run comes before it starts any child: from then on the thread sanitizer
+    // no longer follows its threads' locks (see tests/support/child_process_skip.h).
+    benchScreen(QStringLiteral("offscreen"), seconds);
     // The GL run needs a real window: this program again, on a private Xvfb, threaded render loop.
     qputenv("QSG_RENDER_LOOP", "threaded");
     check(testing::runAgainOnPrivateDisplay(argc, argv) == 0, QStringLiteral("the run on a private display"));
-    qunsetenv("QSG_RENDER_LOOP");
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    benchScreen(QStringLiteral("offscreen"), seconds);
     printLoadAverage();
     return exitCode();
 }

@@ -323,15 +323,17 @@ int main(int argc, char** argv) {
         return bench::exitCode();
     }
     printLoadAverage();
-    // The drag needs a real window: this program again, on a private Xvfb under the xcb platform.
-    check(orvanta::testing::runAgainOnPrivateDisplay(argc, argv) == 0, QStringLiteral("the drag on a private display"));
     QGuiApplication application(argc, argv);
+    // This process's own figures come before it starts any child: from then on the thread
+    // sanitizer no longer follows its threads' locks (see tests/support/child_process_skip.h).
     benchFromClip(quick);
     benchPaint(quick);
     benchEditorOpen(quick);
 #ifdef ORVANTA_BENCH_LOOP_DIALOG
     benchLoopDialog();
 #endif
+    // The drag needs a real window: this program again, on a private Xvfb under the xcb platform.
+    check(orvanta::testing::runAgainOnPrivateDisplay(argc, argv) == 0, QStringLiteral("the drag on a private display"));
     printLoadAverage();
     return bench::exitCode();
 }

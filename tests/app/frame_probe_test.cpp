@@ -2,6 +2,7 @@
 #include "core/db/database_options.h"
 #include "core/repositories/sqlite_song_repository.h"
 #include "support/await_task.h"
+#include "support/child_process_skip.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 // The real start-up in a process of its own (a window-less root, a temporary home), 200 mixer
 // changes at 100 Hz, then SIGTERM.
 TEST(FrameProbe, TerminationSignalFlushesTheLastChangeAndTheLastSaveThenExitsCleanly) {
+    SKIP_WITH_CHILD_PROCESS();
     testing::TempDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());

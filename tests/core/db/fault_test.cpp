@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 
 #include "db_test_support.h"
+#include "support/child_process_skip.h"
 #include "support/small_tmpfs.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,6 @@ struct HelperResult {
     int exitCode = 0;
     QString output;
 };
-
-// The thread sanitizer does not support fork() in a process with threads: after the first child
-// process it reports races on correctly locked data. Tests with a child process skip under it.
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_WITH_CHILD_PROCESS() GTEST_SKIP() << "child processes are not supported under the thread sanitizer"
-#else
-#define SKIP_WITH_CHILD_PROCESS() (void)0
-#endif
 
 HelperResult runHelper(const QStringList& arguments) {
     QProcess process;

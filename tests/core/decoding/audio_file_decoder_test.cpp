@@ -4,6 +4,7 @@
 
 #include "audio_fixtures.h"
 #include "core/errors/orvanta_error.h"
+#include "support/child_process_skip.h"
 #include "support/temp_dir.h"
 #include "wav_bytes.h"
 
@@ -135,6 +136,7 @@ TEST(AudioFileDecoder, ErrorsNameTheFile) {
 }
 
 TEST(AudioFileDecoder, DecodesAacThroughFfmpegAndCleansUp) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     // The name hides the format: the decoder must go by content.
     const QString path = dir.filePath("take 1 (final).bin");
@@ -164,6 +166,7 @@ TEST(AudioFileDecoder, DecodesAacThroughFfmpegAndCleansUp) {
 }
 
 TEST(AudioFileDecoder, AacWithoutFfmpegFailsNamingTheFile) {
+    SKIP_WITH_CHILD_PROCESS();
     TempDir dir;
     const QString path = dir.filePath("song.m4a");
     if (!testing::writeAacWithFfmpeg(path)) GTEST_SKIP() << "ffmpeg cannot make an AAC file here";
@@ -193,6 +196,7 @@ TEST(AudioFileDecoder, CancelledTokenStopsReadResamplerAndFfmpeg) {
     running.finish(resampled);
     EXPECT_EQ(resampled.size(), 2u * 44100);
 
+    SKIP_WITH_CHILD_PROCESS();
     const QString script = dir.filePath("slow-ffmpeg");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 #include "audio_fixtures.h"
 #include "core/errors/orvanta_error.h"
 #include "core/logging/logger.h"
+#include "support/child_process_skip.h"
 #include "support/temp_dir.h"
 #include "support/await_task.h"
 
@@ -128,7 +129,15 @@ TEST(FullResolutionLinkedAudioClipLoader, GivesStereoAt44100) {
     EXPECT_EQ(clip.frameCount(), 6u);
     for (std::size_t f = 0; f < clip.frameCount(); ++f) EXPECT_EQ(clip.samples()[2 * f], clip.samples()[2 * f + 1]);
 
+    try {
+        load(loader, dir.filePath("gone.wav"));
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.text(), "Audio file not found: " + dir.filePath("gone.wav"));
+    }
+
     // Formats only ffmpeg reads are decoded on the worker thread too.
+    SKIP_WITH_CHILD_PROCESS();
     const QString aac = dir.filePath("take.m4a");
     if (testing::writeAacWithFfmpeg(aac)) {
         CapturingLogSink logs;
@@ -136,13 +145,6 @@ TEST(FullResolutionLinkedAudioClipLoader, GivesStereoAt44100) {
         EXPECT_EQ(decoded.channelCount(), 2);
         EXPECT_NEAR(static_cast<double>(decoded.frameCount()) / 44100, 0.5, 0.06);
         EXPECT_TRUE(logs.records().empty());
-    }
-
-    try {
-        load(loader, dir.filePath("gone.wav"));
-        FAIL() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.text(), "Audio file not found: " + dir.filePath("gone.wav"));
     }
 }
 

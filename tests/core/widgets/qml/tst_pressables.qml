@@ -235,8 +235,9 @@ Item {
             compare(findChild(tile, "tileBox").border.color, Theme.accent)
             compare(findChild(tile, "tileBox").color, Theme.surface)
             tile.selected = false
-            wait(40)
-            verify(bar.visible, "the bar fades out rather than vanishing")
+            // Still drawn right after the change: the fade starts from the full bar. (A wait of a
+            // few frames would not hold in a slow build, where one frame can outlast the fade.)
+            verify(bar.visible && bar.opacity > 0, "the bar fades out rather than vanishing")
             tryVerify(() => !bar.visible, 1000)
             tryCompare(findChild(tile, "tileBox").border, "color", Theme.border, 1000)
             compare(tile.Accessible.name, "Encore")

@@ -68,11 +68,11 @@ bool showsFailurePage(const QImage& s) {
 TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
     AppProcess app(xvfb.display(), home.path());
     app.start();
-    // The reveal is due at 3.6 s; later shots let a busy machine draw it late without failing.
-    // The logo shows from its fade-in (0.6 s) until the reveal; two shots inside that window, since
-    // on a busy machine a shot is taken late.
-    const auto shots = app.screenshots({"0.3", "1.0", "1.5", "3.6", "6", "10", "15"}, shotFolder(), QStringLiteral("app_opens"));
-    ASSERT_EQ(shots.size(), 7u);
+    // The reveal is due at 3.6 s; later shots let a busy machine (or a sanitizer build) start and
+    // draw it late without failing. The logo shows from its fade-in (0.6 s) until the reveal.
+    const auto shots = app.screenshots({"0.3", "1.0", "1.5", "2.2", "3.6", "6", "10", "15", "25", "40"}, shotFolder(),
+                                       QStringLiteral("app_opens"));
+    ASSERT_EQ(shots.size(), 10u);
     for (const auto& shot : shots) ASSERT_FALSE(shot.isNull()) << app.output().toStdString();
 
     const QRect window = windowRect(shots[0]);
@@ -90,14 +90,15 @@ TEST_F(AppOpens, SplashThenTheRailAndAShutDownOnSigterm) {
             EXPECT_TRUE(accentTinted(s.pixelColor(edge))) << s.pixelColor(edge).name().toStdString();
         }
     }
+    const auto revealed = std::find_if(shots.begin() + 4, shots.end(), showsRailOnMetronome);
     {
-        SCOPED_TRACE("1.0 or 1.5 s: the logo at the centre");
-        EXPECT_TRUE(logoAround(shots[1], windowRect(shots[1]).center()) || logoAround(shots[2], windowRect(shots[2]).center()));
+        SCOPED_TRACE("from 1.0 s until the reveal: the logo at the centre");
+        EXPECT_TRUE(std::any_of(shots.begin() + 1, revealed,
+                                [](const QImage& s) { return logoAround(s, windowRect(s).center()); }));
     }
     {
         SCOPED_TRACE("3.6 s: the rail with Metronome selected");
-        const auto shown = std::find_if(shots.begin() + 3, shots.end(), showsRailOnMetronome);
-        EXPECT_NE(shown, shots.end()) << "no shot up to 15 s shows the rail on the metronome";
+        EXPECT_NE(revealed, shots.end()) << "no shot up to 40 s shows the rail on the metronome";
     }
 
     const auto exit = app.terminateAndWait(30000);
@@ -137,7 +138,8 @@ struct ShutdownCase {
 
 // However the shut-down is asked for, each request gets its own answer ("Received ..." then
 // "Shutdown complete."; a request that comes once the process is ending changes nothing) and the
-// process ends once, with 0, within 5 s.
+// process ends once, with 0 (its own watchdog would end it with 1 after 10 s; the wait is longer,
+// for a busy machine or a sanitizer build).
 TEST_F(AppOpens, EveryShutdownRequestIsAnsweredAndTheProcessExitsOnceWithZero) {
     using enum ShutdownAsk;
     const ShutdownCase cases[] = {
@@ -158,9 +160,9 @@ TEST_F(AppOpens, EveryShutdownRequestIsAnsweredAndTheProcessExitsOnceWithZero) {
             if (ask == sigterm) ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
             else EXPECT_EQ(requestWindowClose(xvfb.display(), QStringLiteral("Orvanta")), 1);
         }
-        const auto exit = app.waitForExit(5000);
+        const auto exit = app.waitForExit(30000);
         const QString out = app.output();
-        ASSERT_TRUE(exit.has_value()) << "no exit within 5 s\n" << out.toStdString();
+        ASSERT_TRUE(exit.has_value()) << "no exit within 30 s\n" << out.toStdString();
         EXPECT_EQ(*exit, 0) << out.toStdString();
         const qsizetype requests = out.count(received);
         EXPECT_GE(requests, 1) << out.toStdString();

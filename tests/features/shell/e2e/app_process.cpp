@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace orvanta::testing {
 
@@ -43,7 +44,8 @@ XvfbServer::~XvfbServer() {
 }
 
 int runAgainOnPrivateDisplay(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
     XvfbServer xvfb;
     if (!xvfb.started()) {
         std::fprintf(stderr, "Xvfb did not start\n");
@@ -52,7 +54,7 @@ int runAgainOnPrivateDisplay(int argc, char** argv) {
     QProcess self;
     self.setProcessEnvironment(onDisplay(xvfb.display()));
     self.setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     args << QString::fromLatin1(onDisplayArgument);
     self.start(QCoreApplication::applicationFilePath(), args);
     self.waitForFinished(-1);

@@ -26,7 +26,7 @@ private:
 };
 
 // Runs this program again with "--on-display" appended, on a private Xvfb under the xcb platform,
-// and returns its exit code. Call it from main before any Qt application object exists.
+// and returns its exit code. Call it from main, with or without a Qt application object.
 int runAgainOnPrivateDisplay(int argc, char** argv);
 inline constexpr const char* onDisplayArgument = "--on-display";
 

@@ -26,6 +26,13 @@ const QColor splashBackground(0x0A, 0x0A, 0x0F);
 
 int violetLift(QColor c) { return c.blue() - splashBackground.blue(); }
 
+QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    return nullptr;
+}
+
 TEST(SplashGlowGl, GlowsShowAtThePeakOfThePulse) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -44,11 +51,20 @@ TEST(SplashGlowGl, GlowsShowAtThePeakOfThePulse) {
     QObject* sequence = window->property("splash").value<QObject*>()->property("sequence").value<QObject*>();
     ASSERT_NE(sequence, nullptr);
 
-    // The pulse stays above 1.0695 for about 100 ms of each second.
+    // The logo's glows load on Qt's image thread, which in a slow build can take longer than the
+    // first pulses; the pulse stays above 1.0695 for about 100 ms of each second.
+    QQuickItem* logo = itemNamed(window->contentItem(), QStringLiteral("splashLogo"));
+    ASSERT_NE(logo, nullptr);
+    const auto glowsLoaded = [logo] {
+        for (QQuickItem* image : logo->childItems())
+            if (image->property("asynchronous").toBool() && image->property("status").toInt() != 1) return false;
+        return true;
+    };
     QElapsedTimer clock;
     clock.start();
-    while (sequence->property("pulseScale").toDouble() < 1.0695 && clock.elapsed() < 10000)
+    while ((!glowsLoaded() || sequence->property("pulseScale").toDouble() < 1.0695) && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    ASSERT_TRUE(glowsLoaded());
     ASSERT_GE(sequence->property("pulseScale").toDouble(), 1.0695);
     const QImage shot = window->grabWindow();
     shot.save(QStringLiteral(ORVANTA_SCREENSHOT_DIR "/splash_glow_peak_gl.png"));
