@@ -19,40 +19,30 @@ OVShadow::OVShadow(QQuickItem* parent) : QQuickItem(parent) {
 OVShadow::~OVShadow() = default;
 
 namespace {
-bool same(const QColor& a, const QColor& b) { return a == b; }
-bool same(qreal a, qreal b) { return qFuzzyCompare(a, b); }
-bool same(const QRectF& a, const QRectF& b) { return a == b; }
+// Sizes closer than qFuzzyCompare tells apart draw the same glow.
+const auto sameSize = [](qreal a, qreal b) { return qFuzzyCompare(a, b); };
 }  // namespace
 
-template <typename V>
-bool OVShadow::set(V State::*field, const V& value) {
-    return state_.change([&](State& s) {
-        if (same(s.*field, value)) return false;
-        s.*field = value;
-        return true;
-    });
-}
-
 void OVShadow::setColor(const QColor& color) {
-    if (!set(&State::color, color)) return;
+    if (!state_.set(&State::color, color)) return;
     emit colorChanged();
     update();
 }
 
 void OVShadow::setBlur(qreal blur) {
-    if (!set(&State::blur, blur)) return;
+    if (!state_.set(&State::blur, blur, sameSize)) return;
     emit blurChanged();
     update();
 }
 
 void OVShadow::setSpread(qreal spread) {
-    if (!set(&State::spread, spread)) return;
+    if (!state_.set(&State::spread, spread, sameSize)) return;
     emit spreadChanged();
     update();
 }
 
 void OVShadow::setRadius(qreal radius) {
-    if (!set(&State::radius, radius)) return;
+    if (!state_.set(&State::radius, radius, sameSize)) return;
     emit radiusChanged();
     update();
 }
@@ -70,7 +60,7 @@ ShadowShape OVShadow::shapeFor(const State& state, qreal dpr) const {
 }
 
 void OVShadow::setPaintedRect(const QRectF& rect) {
-    if (!set(&State::paintedRect, rect)) return;
+    if (!state_.set(&State::paintedRect, rect)) return;
     // The node is updated on the render thread; the property lives on the item's thread.
     QMetaObject::invokeMethod(this, [this] { emit paintedRectChanged(); }, Qt::QueuedConnection);
 }
@@ -88,7 +78,7 @@ QSGNode* OVShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     if (!isVisible()) return oldNode;
     auto* node = static_cast<QSGImageNode*>(oldNode);
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const State state = state_.with([](const State& s) { return s; });
+    const State state = state_.snapshot();
     auto image =
         state.color.alpha() == 0 ? nullptr : ShadowImageCache::shared().tinted(shapeFor(state, dpr), state.color);
     if (!image || image->image.isNull()) {

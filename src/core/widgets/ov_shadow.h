@@ -29,15 +29,15 @@ public:
     explicit OVShadow(QQuickItem* parent = nullptr);
     ~OVShadow() override;
 
-    QColor color() const { return get(&State::color); }
+    QColor color() const { return state_.get(&State::color); }
     void setColor(const QColor& color);
-    qreal blur() const { return get(&State::blur); }
+    qreal blur() const { return state_.get(&State::blur); }
     void setBlur(qreal blur);
-    qreal spread() const { return get(&State::spread); }
+    qreal spread() const { return state_.get(&State::spread); }
     void setSpread(qreal spread);
-    qreal radius() const { return get(&State::radius); }
+    qreal radius() const { return state_.get(&State::radius); }
     void setRadius(qreal radius);
-    QRectF paintedRect() const { return get(&State::paintedRect); }
+    QRectF paintedRect() const { return state_.get(&State::paintedRect); }
 
 signals:
     void colorChanged();
@@ -61,13 +61,6 @@ private:
         QRectF paintedRect;
     };
 
-    template <typename V>
-    V get(V State::*field) const {
-        return state_.with([field](const State& s) { return s.*field; });
-    }
-    // Stores the value; false when the field held it already.
-    template <typename V>
-    bool set(V State::*field, const V& value);
     ShadowShape shapeFor(const State& state, qreal dpr) const;
     void setPaintedRect(const QRectF& rect);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -31,6 +32,24 @@ public:
     decltype(auto) change(Fn&& fn) {
         const std::lock_guard lock(mutex_);
         return std::forward<Fn>(fn)(value_);
+    }
+
+    // A copy of the whole value, for one paint to work from.
+    T snapshot() const {
+        return with([](const T& value) { return value; });
+    }
+    template <typename V>
+    V get(V T::*field) const {
+        return with([field](const T& value) { return value.*field; });
+    }
+    // Stores v in the field unless equal(old, v); whether it stored it.
+    template <typename V, typename Equal = std::equal_to<>>
+    bool set(V T::*field, const V& v, Equal equal = {}) {
+        return change([&](T& value) {
+            if (equal(value.*field, v)) return false;
+            value.*field = v;
+            return true;
+        });
     }
 
 private:

@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <utility>
-
 namespace orvanta {
 
 PaneCornerMask::PaneCornerMask(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -12,15 +10,13 @@ PaneCornerMask::PaneCornerMask(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void PaneCornerMask::setColor(const QColor& color) {
-    const bool differs = look_.change([&](Look& l) { return std::exchange(l.color, color) != color; });
-    if (!differs) return;
+    if (!look_.set(&Look::color, color)) return;
     update();
     emit changed();
 }
 
 void PaneCornerMask::setCorner(int corner) {
-    const bool differs = look_.change([&](Look& l) { return std::exchange(l.corner, corner) != corner; });
-    if (!differs) return;
+    if (!look_.set(&Look::corner, corner)) return;
     update();
     emit changed();
 }
@@ -29,7 +25,7 @@ void PaneCornerMask::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
     if (w <= 0 || h <= 0) return;
-    const Look look = look_.with([](const Look& l) { return l; });
+    const Look look = look_.snapshot();
     const bool right = look.corner == 1 || look.corner == 3;
     const bool bottom = look.corner == 2 || look.corner == 3;
     // The circle of the rounded corner has its centre at the box's inner corner.

@@ -20,9 +20,9 @@ class PaneCornerMask : public QQuickPaintedItem {
 public:
     explicit PaneCornerMask(QQuickItem* parent = nullptr);
 
-    QColor color() const { return look_.with([](const Look& l) { return l.color; }); }
+    QColor color() const { return look_.get(&Look::color); }
     void setColor(const QColor& color);
-    int corner() const { return look_.with([](const Look& l) { return l.corner; }); }
+    int corner() const { return look_.get(&Look::corner); }
     void setCorner(int corner);
 
     void paint(QPainter* painter) override;

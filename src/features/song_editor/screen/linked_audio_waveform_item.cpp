@@ -30,8 +30,7 @@ void LinkedAudioWaveformItem::setWaveform(const QVariant& waveform) {
 }
 
 void LinkedAudioWaveformItem::setOffsetMillis(int offset) {
-    const bool differs = shown_.change([offset](Shown& s) { return std::exchange(s.offsetMillis, offset) != offset; });
-    if (!differs) return;
+    if (!shown_.set(&Shown::offsetMillis, offset)) return;
     emit offsetMillisChanged();
     update();
 }

@@ -29,9 +29,7 @@ public:
 
     QVariant waveform() const;
     void setWaveform(const QVariant& waveform);
-    int offsetMillis() const {
-        return shown_.with([](const Shown& s) { return s.offsetMillis; });
-    }
+    int offsetMillis() const { return shown_.get(&Shown::offsetMillis); }
     void setOffsetMillis(int offset);
     bool draggable() const {
         return shown_.with([](const Shown& s) { return s.waveform && s.waveform->durationMillis() > 0; });
