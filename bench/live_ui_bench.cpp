@@ -93,8 +93,9 @@ private:
 // The times of the window's swapped frames; on the threaded render loop they come from the render thread.
 class FrameTimes {
 public:
-    explicit FrameTimes(QQuickWindow& window) {
-        times_.reserve(1 << 16);
+    FrameTimes() { times_.reserve(1 << 16); }
+    // Before the window shows: connected later, the render thread's first emissions race the connection.
+    void connect(QQuickWindow& window) {
         QObject::connect(
             &window, &QQuickWindow::frameSwapped, &window,
             [this] {
@@ -189,7 +190,9 @@ void benchScreen(const QString& label, double seconds) {
     metronome.setSubdivision(kSubdivision);
     registry.read(liveViewContextProvider).setState(MetronomeViewContext{});
 
-    Screen screen(engine, "import QtQuick\nimport Orvanta.Live\nLiveScreen {}\n");
+    FrameTimes frames;
+    Screen screen(engine, "import QtQuick\nimport Orvanta.Live\nLiveScreen {}\n",
+                  [&frames](QQuickWindow& window) { frames.connect(window); });
     check(screen.root != nullptr, label + QStringLiteral(": the live screen is built"));
     if (!screen.root) return;
     QQuickWindow& window = *screen.window;
@@ -211,7 +214,6 @@ void benchScreen(const QString& label, double seconds) {
     const std::size_t mark = recording->frames.load();
     auto* transport = dynamic_cast<AudioEngineLiveMetronomeTransport*>(&registry.read(liveMetronomeTransportProvider));
     const std::uint64_t skippedBefore = transport ? transport->skippedClickCount() : 0;
-    FrameTimes frames(window);
     BusyShare busy;
 
     live.togglePlayback();

@@ -24,8 +24,12 @@ struct Screen {
     std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
     QQuickItem* root = nullptr;
 
-    Screen(QQmlEngine& engine, const QByteArray& qml) : engine(engine) {
+    // `beforeShow` sees the window before its render thread starts, which is where a connection
+    // that thread emits on is made without racing its first frames.
+    Screen(QQmlEngine& engine, const QByteArray& qml, const std::function<void(QQuickWindow&)>& beforeShow = {})
+        : engine(engine) {
         window->resize(900, 1000);
+        if (beforeShow) beforeShow(*window);
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("qrc:/bench/screen.qml")));
         // Inside the window before it completes, so its dialogs find the window's overlay.

@@ -74,15 +74,17 @@ TEST(PrecisionMetronomeScheduler, RunsEachTaskOnceInDeadlineOrderAndNeverEarly) 
         Clock::duration after;
     };
     std::vector<Run> runs;
+    // Each deadline counts from its own schedule() call, so a deadline that must come first lies 8 ms or more
+    // before those of the tasks scheduled ahead of it: a slow build's calls cannot swap them.
     for (auto [name, delay] : std::vector<std::pair<char, std::chrono::microseconds>>{
-             {'a', 30'000us}, {'b', 5'000us}, {'c', 15'000us}, {'d', 1'500us}, {'e', 150us}}) {
+             {'a', 45'000us}, {'b', 20'000us}, {'c', 30'000us}, {'d', 10'000us}, {'e', 150us}}) {
         scheduler.schedule([&runs, &scheduledAt, name] { runs.push_back({name, Clock::now() - scheduledAt}); }, delay);
     }
     ASSERT_TRUE(runLoopUntil([&] { return runs.size() == 5; }));
     runLoopFor(40ms);
     ASSERT_EQ(runs.size(), 5u);
     const std::vector<std::pair<char, std::chrono::microseconds>> expected{
-        {'e', 150us}, {'d', 1'500us}, {'b', 5'000us}, {'c', 15'000us}, {'a', 30'000us}};
+        {'e', 150us}, {'d', 10'000us}, {'b', 20'000us}, {'c', 30'000us}, {'a', 45'000us}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(runs[i].name, expected[i].first);
         EXPECT_GE(runs[i].after, expected[i].second) << runs[i].name;
