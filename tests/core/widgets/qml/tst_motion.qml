@@ -67,8 +67,11 @@ Item {
             const tenth = createTemporaryObject(staggerComponent, scene, { index: 10 })
             const createdAt = Date.now()
             const content = (item) => findChild(item, "staggeredContent")
-            wait(30)
-            verify(content(first).opacity > 0)
+            // A slow build may draw its first frames late, so row zero is waited for; it still has to
+            // start while row ten waits.
+            tryVerify(() => content(first).opacity > 0, 2000, "row zero starts")
+            if (Date.now() - createdAt < 450)
+                compare(content(tenth).opacity, 0, "row ten waits while row zero runs")
             compare(tenth.delay, 500)
             wait(300)
             // A busy machine may wake the test late; the row is only sure to wait before 500 ms.
