@@ -3,6 +3,7 @@
 // A QML screen of the benchmarks in a window of its own, with the wait for its next painted frame.
 
 #include "bench_report.h"
+#include "support/item_named.h"
 #include "support/temp_dir.h"
 
 #include <QElapsedTimer>
@@ -62,13 +63,7 @@ struct Screen {
     }
 
     // By object name through the item tree (list delegates have no QObject parent).
-    QQuickItem* find(const QString& name) const { return root ? findIn(root, name) : nullptr; }
-    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = findIn(child, name)) return found;
-        return nullptr;
-    }
+    QQuickItem* find(const QString& name) const { return root ? testing::itemNamed(root, name) : nullptr; }
 };
 
 }  // namespace orvanta::bench

@@ -153,7 +153,7 @@ int run(int setlistCount) {
         const FirstListArrival arrival(registry.read(songsListProvider), since);
         const double ms = browser.untilFramePainted(since, [&] {
             // The dialog shows in the window's overlay, an item of the window's content.
-            QQuickItem* list = Screen::findIn(browser.window->contentItem(), QStringLiteral("songBrowserList"));
+            QQuickItem* list = itemNamed(browser.window->contentItem(), QStringLiteral("songBrowserList"));
             return list && list->isVisible() && list->property("count").toInt() == 1000;
         });
         check(ms >= 0, "song browser painted with rows");

@@ -144,7 +144,7 @@ void measureSong(TestAppRegistry& app, QQmlEngine& engine, const Song& stored, c
 
     // Title keystrokes, each to the next frame.
     QQuickItem* title = screen.find(QStringLiteral("songEditorTitleField"));
-    QQuickItem* input = title ? Screen::findIn(title, QStringLiteral("textInput")) : nullptr;
+    QQuickItem* input = title ? itemNamed(title, QStringLiteral("textInput")) : nullptr;
     check(input != nullptr, size + ": title input");
     if (!input) return;
     input->forceActiveFocus();

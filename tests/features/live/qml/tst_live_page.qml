@@ -39,7 +39,10 @@ OrvantaTestCase {
         waitForRendering(page)
         return page
     }
-    function cleanup() { page = null }
+    function cleanup() {
+        page = null
+        AnimationClock.release()  // when a test froze it
+    }
     function useRig() {
         rig = createTemporaryObject(rigComponent, testCase)
         return rig
@@ -237,6 +240,9 @@ OrvantaTestCase {
     }
 
     function test_songEventsAtTheirBars() {
+        // The dots fade on the test's clock, so the downbeat's dot is still lit in the shot however
+        // late a slow build draws it.
+        AnimationClock.freeze()
         useRig().useSong({ bars: 4, beatsPerBar: 4, tempoChanges: [{ bar: 3, bpm: 140, beatsPerBar: 3, beatUnit: 4 }],
                            markers: [{ bar: 3, label: "Chorus" }] })
         open("song")
@@ -253,21 +259,12 @@ OrvantaTestCase {
         compare(findChild(item("currentEvent0"), "eventBarLabel").visible, true)
         compare(findChild(item("currentEvent1"), "eventText").text, "Chorus")
         compare(findChild(page, "nextEvent0"), null)
-        shoot("bar3_events")
-        // The lit dot is judged on the next downbeat, drawn on the settled 3/4 layout: the first frame
-        // with bar 3's new dots can take longer than their 200 ms fade on a slow build.
-        rig.pulses(3)
-        const pulsedAt = Date.now()
-        compare(textOf("liveStatus"), "Bar 4 · Beat 1")
-        waitForRendering(page)
-        const image = grabImage(page)
+        const image = shoot("bar3_events")
         const dot = item("liveBeatIndicator").dot(0)
         const centre = dot.mapToItem(page, dot.width / 2, dot.height / 2)
         const pixel = image.pixel(Math.round(centre.x), Math.round(centre.y))
-        // Lit in the accent and fading over 200 ms (unlit dots are #2a2a3a), unless a busy machine
-        // drew the frame after the fade.
-        if (Date.now() - pulsedAt < 150)
-            verify(pixel.b > 0.3 && pixel.r > 0.2, "dot 1 lit: " + pixel)
+        // Lit in the accent and fading over 200 ms (unlit dots are #2a2a3a).
+        verify(pixel.b > 0.3 && pixel.r > 0.2, "dot 1 lit: " + pixel)
     }
 
     function test_failedStartShowsItsErrorUntilTheNextStart() {

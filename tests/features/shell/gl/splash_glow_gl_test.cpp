@@ -3,6 +3,7 @@
 // runs itself again on that display; the screen shot is saved in the build folder.
 
 #include "app_process.h"
+#include "support/item_named.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,13 +26,6 @@ namespace {
 const QColor splashBackground(0x0A, 0x0A, 0x0F);
 
 int violetLift(QColor c) { return c.blue() - splashBackground.blue(); }
-
-QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = itemNamed(child, name)) return found;
-    return nullptr;
-}
 
 TEST(SplashGlowGl, GlowsShowAtThePeakOfThePulse) {
     QQmlApplicationEngine engine;
